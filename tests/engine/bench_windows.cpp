@@ -11,6 +11,9 @@
 // answer) to DIR/windows-<people>.txt, to compare two builds byte for byte.
 // With --cpu, the figures are the processor time of the program's thread in
 // place of the time on the clock: steadier on a machine busy with others.
+// Under callgrind, each action's instructions are written to a file of their
+// own, named by the action:
+//   valgrind --tool=callgrind build/tests/bench_windows 20000
 #include "controls/BlueCommand.h"
 #include "controls/Kat.h"
 #include "controls/ToolBarN.h"
@@ -47,6 +50,15 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KADRELO_ZERO_STATS CALLGRIND_ZERO_STATS
+#define KADRELO_DUMP_STATS_AT(name) CALLGRIND_DUMP_STATS_AT(name)
+#else
+#define KADRELO_ZERO_STATS
+#define KADRELO_DUMP_STATS_AT(name)
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -198,14 +210,22 @@ qint64 nowNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Under callgrind, an action is counted from here to its figure (record).
 class Stopwatch
 {
 public:
+    Stopwatch() { KADRELO_ZERO_STATS; }
     double ms() const { return double(nowNs() - m_start) / 1e6; }
 
 private:
     qint64 m_start = nowNs();
 };
+
+void record(Figures &figures, int action, const Stopwatch &start)
+{
+    figures[action] << start.ms();
+    KADRELO_DUMP_STATS_AT(ActionNames[action]);
+}
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -269,7 +289,7 @@ void timeModal(InPlace<Owner> &owner, Figures &figures, int action,
         opened = true;
         dialog.show();
         settle();
-        figures[action] << start.ms();
+        record(figures, action, start);
         if (more)
             more(*window);
         dialog.reject();
@@ -299,7 +319,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
         const Stopwatch start;
         clickToolbar(bar, QStringLiteral("create"));
         settle();
-        figures[action] << start.ms();
+        record(figures, action, start);
         if (!panel.isOpened())
             fail(QStringLiteral("no roster: %1").arg(Messages::shown().join(u'|')));
         Messages::clearShown();
@@ -319,7 +339,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
                 const Stopwatch step;
                 QTest::keyClick(bilans.Combo1(), Qt::Key_Down);
                 settle();
-                figures[BilansOpen + mode] << step.ms();
+                record(figures, BilansOpen + mode, step);
                 if (bilans.Combo1()->currentIndex() != mode ||
                     bilans.Lista()->topLevelItemCount() == 0)
                     fail(QStringLiteral("mode %1 shows nothing").arg(mode));
@@ -335,7 +355,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
         const Stopwatch start;
         QTest::mouseClick(small->widgetForAction(save), Qt::LeftButton);
         settle();
-        figures[StoreCounts] << start.ms();
+        record(figures, StoreCounts, start);
         if (Messages::shown() != QStringList{QStringLiteral("Zapisano poprawnie.")})
             fail(QStringLiteral("storing the counts: %1").arg(Messages::shown().join(u'|')));
         Messages::clearShown();
@@ -355,7 +375,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
         const Stopwatch start;
         panel.menuAction(QStringLiteral("mnuOpen"))->trigger(); // "Otwórz grafik..."
         settle();
-        figures[OpenRoster] << start.ms();
+        record(figures, OpenRoster, start);
         if (panel.CurrFile() != rosterPath || panel.lstLudzie()->model()->rowCount() == 0)
             fail(QStringLiteral("the roster file did not open: %1")
                      .arg(Messages::shown().join(u'|')));
@@ -370,14 +390,14 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
         window.resize(900, 600);
         window.show();
         settle();
-        figures[PeopleOpen] << start.ms();
+        record(figures, PeopleOpen, start);
         QTreeWidget *tree = window.tvKat()->tree();
         clickNode(tree, window.tvKat()->Nodes().Item(QStringLiteral("ID=1")));
         settle();
         const Stopwatch all;
         clickNode(tree, window.tvKat()->Nodes().Item(QStringLiteral("ALL")));
         settle();
-        figures[PeopleAll] << all.ms();
+        record(figures, PeopleAll, all);
         QTreeWidget *list = window.lista();
         if (list->topLevelItemCount() != people)
             fail(QStringLiteral("the people window lists %1").arg(list->topLevelItemCount()));
@@ -401,7 +421,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
                 const Stopwatch change;
                 QTest::keyClick(picker, Qt::Key_Down);
                 settle();
-                figures[CountsMonth] << change.ms();
+                record(figures, CountsMonth, change);
                 if (counts.loadedMonth() != QDate(month.year(), month.month(), 1) ||
                     counts.lista()->text(1, 2).isEmpty())
                     fail(QStringLiteral("the counts window shows %1")
@@ -410,7 +430,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
                 const Stopwatch save;
                 clickButton(&counts, QStringLiteral("ButtonSave"));
                 settle();
-                figures[CountsSave] << save.ms();
+                record(figures, CountsSave, save);
                 if (Messages::shown() != QStringList{QStringLiteral("Zapisano pomyślnie!")})
                     fail(QStringLiteral("saving the counts window: %1")
                              .arg(Messages::shown().join(u'|')));
@@ -435,7 +455,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
         const Stopwatch start;
         clickButton(&window, QStringLiteral("ButtonOK")); // "Wybierz"
         settle();
-        figures[Picker] << start.ms();
+        record(figures, Picker, start);
         if (picker.Result().count(SelectItem::Separator) != people - 1)
             fail(QStringLiteral("the picker answered %1 entries")
                      .arg(picker.Result().count(SelectItem::Separator) + 1));
