@@ -132,22 +132,27 @@ void showTree(const QString &title, const QTreeWidget *tree)
         walk(tree->topLevelItem(i), 0);
 }
 
-// A list of rows (the main window's people) written as showTree writes a tree.
-void showTree(const QString &title, const QTreeView *list)
+// A model's rows (the main window's people, the balance tree) written as
+// showTree writes a tree.
+void showTree(const QString &title, const QTreeView *view)
 {
     if (!g_shown)
         return;
     *g_shown << title;
-    const QAbstractItemModel *model = list->model();
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList columns;
-        for (int c = 0; c < model->columnCount(); ++c)
-            columns << model->index(r, c).data().toString();
-        const QModelIndex first = model->index(r, 0);
-        *g_shown << columns.join(u'|') + QStringLiteral(" [") +
-                        first.data(Qt::UserRole).toString() + u'|' +
-                        first.data(Qt::UserRole + 1).toString() + u']';
-    }
+    const QAbstractItemModel *model = view->model();
+    std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int level) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            QStringList columns;
+            for (int c = 0; c < model->columnCount(parent); ++c)
+                columns << model->index(r, c, parent).data().toString();
+            const QModelIndex first = model->index(r, 0, parent);
+            *g_shown << QString(2 * level, u' ') + columns.join(u'|') + QStringLiteral(" [") +
+                            first.data(Qt::UserRole).toString() + u'|' +
+                            first.data(Qt::UserRole + 1).toString() + u']';
+            walk(first, level + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
 }
 
 void showGrid(const QString &title, FlexGrid *grid)
@@ -341,7 +346,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
                 settle();
                 record(figures, BilansOpen + mode, step);
                 if (bilans.Combo1()->currentIndex() != mode ||
-                    bilans.Lista()->topLevelItemCount() == 0)
+                    bilans.Lista()->model()->rowCount() == 0)
                     fail(QStringLiteral("mode %1 shows nothing").arg(mode));
                 showTree(QStringLiteral("bilans %1").arg(mode), bilans.Lista());
             }
