@@ -43,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,7 @@
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -77,6 +79,8 @@ enum Action {
     BilansPersons,
     BilansDays,
     BilansDuties,
+    BilansSearch,
+    BilansClose,
     StoreCounts,
     Exclusions,
     OpenRoster,
@@ -95,6 +99,8 @@ const char *const ActionNames[] = {
     "balance report: by persons",
     "balance report: by days",
     "balance report: by duties",
+    "balance report: search, whole tree",
+    "balance report: close",
     "store the month's counts",
     "exclusions view: open",
     "open a roster file",
@@ -280,12 +286,16 @@ void clickNode(QTreeWidget *tree, QTreeWidgetItem *node)
 
 // Shows a modal window in place, times its opening from start and runs more on it.
 // Times the opening of the modal window T that trigger brings up, from the
-// trigger on; more then works on the open window before it closes.
+// trigger on; more then works on the open window before it closes. With a
+// closing action, the window is closed by its button "Zamknij" and timed
+// until its owner has let it go.
 template <typename T, typename Owner>
 void timeModal(InPlace<Owner> &owner, Figures &figures, int action,
-               const std::function<void()> &trigger, const std::function<void(T &)> &more = {})
+               const std::function<void()> &trigger, const std::function<void(T &)> &more = {},
+               int closing = -1)
 {
     Stopwatch start;
+    std::optional<Stopwatch> closed;
     bool opened = false;
     owner.onModal = [&](QDialog &dialog) {
         auto *window = qobject_cast<T *>(&dialog);
@@ -297,6 +307,10 @@ void timeModal(InPlace<Owner> &owner, Figures &figures, int action,
         record(figures, action, start);
         if (more)
             more(*window);
+        if (closing >= 0) {
+            closed.emplace();
+            clickButton(&dialog, QStringLiteral("ButtonClose"));
+        }
         dialog.reject();
         settle();
         return QDialog::Rejected;
@@ -305,6 +319,10 @@ void timeModal(InPlace<Owner> &owner, Figures &figures, int action,
     trigger();
     if (!opened)
         fail(QStringLiteral("%1 did not open").arg(T::staticMetaObject.className()));
+    if (closed) {
+        settle();
+        record(figures, closing, *closed);
+    }
 }
 
 void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPath, int people,
@@ -350,7 +368,20 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
                     fail(QStringLiteral("mode %1 shows nothing").arg(mode));
                 showTree(QStringLiteral("bilans %1").arg(mode), bilans.Lista());
             }
-        });
+            // A text no node holds: the whole tree is searched, and not again.
+            QTest::keyClicks(bilans.Text1(), QStringLiteral("nigdzie"));
+            Messages::setNextAnswer(Messages::Answer::No);
+            const Stopwatch search;
+            clickButton(&bilans, QStringLiteral("Command1")); // "Szukaj"
+            settle();
+            record(figures, BilansSearch, search);
+            if (Messages::shown() !=
+                QStringList{
+                    QStringLiteral("Nic nie znaleziono. Czy chcesz przeszukać bazę od początku?")})
+                fail(QStringLiteral("the search: %1").arg(Messages::shown().join(u'|')));
+            Messages::clearShown();
+        },
+        BilansClose);
 
     {
         QToolBar *small = panel.tbBilans();
