@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRawFont>
+#include <QStringMatcher>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
@@ -528,9 +529,10 @@ QModelIndex Bilans::SearchNodes(const QString &text, const QModelIndex &node,
     // The node, its following siblings and all their descendants, each
     // before its children, as the tree shows them; node is a top node, so
     // that is every node from it to the end.
+    const QStringMatcher matcher(text, Qt::CaseInsensitive);
     for (QModelIndex at = node; at.isValid(); at = m_model->next(at)) {
         if (m_passedSelected) {
-            if (m_model->text(at).contains(text, Qt::CaseInsensitive))
+            if (matcher.indexIn(m_model->text(at)) >= 0)
                 return at;
         } else if (at == selected) {
             m_passedSelected = true;
