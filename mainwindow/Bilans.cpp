@@ -159,8 +159,8 @@ private:
 // row once however many places name it.
 struct Bilans::Reading
 {
-    Reading(Db::Database &database, const Xml::Document &document, const QFont &font)
-        : db(&database), roster(&document), oneLine(font),
+    Reading(Db::Database &database, const Xml::Document &document, const QFont &listFont)
+        : db(&database), roster(&document), font(listFont), oneLine(listFont),
           // What the modes add: "Dzień 05", "dzień 5, ", " - grupa ", ", grupa ", " - 3".
           isOneLine(oneLine(u"Dzień dzień, - grupa 0123456789")),
           grupy(database, QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"), {qint64(0)}),
@@ -282,6 +282,7 @@ struct Bilans::Reading
     Db::Database *db;
     const Xml::Document *roster;
     // Whether every text of every mode draws on one line in the list's font.
+    QFont font;
     OneLine oneLine;
     bool isOneLine;
     Db::Cursor grupy;
@@ -399,7 +400,8 @@ void Bilans::BuildBilansTree(const Xml::Document &document, int mode)
 {
     BilansModel::Tree tree;
     Db::Database *db = Globals::database();
-    if (db && (!m_reading || m_reading->db != db || m_reading->roster != &document))
+    if (db && (!m_reading || m_reading->db != db || m_reading->roster != &document ||
+               m_reading->font != m_lista->font()))
         m_reading = std::make_unique<Reading>(*db, document, m_lista->font());
     if (!db)
         m_reading.reset();
