@@ -1,13 +1,13 @@
 #include "mainwindow/Bilans.h"
 
 #include "controls/BlueCommand.h"
-#include "controls/PolishTreeItem.h"
 #include "controls/ShownText.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/ui/CutTextTips.h"
 #include "core/ui/Guard.h"
 #include "core/ui/Module1Ui.h"
+#include "mainwindow/BilansModel.h"
 #include "mainwindow/RtfExport.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
@@ -22,111 +22,52 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRawFont>
+#include <QStringMatcher>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Group, day and duty nodes show the open folder while expanded; person
-// nodes keep their picture.
-constexpr int FolderRole = Qt::UserRole + 1;
+using Picture = BilansModel::Picture;
 
-// Alphabetical, as Polish readers sort; equal texts keep their order.
-void sortChildren(QTreeWidgetItem *parent)
-{
-    QList<QTreeWidgetItem *> children = parent->takeChildren();
-    PolishTreeItem::sortByText(children, 0);
-    parent->addChildren(children);
-}
-
-// What one person of the roster reads in every node of the person.
+// One person the roster names, as every node of the person reads it.
 struct PersonLine
 {
+    QString id; // as the roster writes it
     bool found = false;
-    QString key;       // "P" and the id as the roster writes it
-    QString groupKey;  // "G" and id_grupa as ludzie holds it
+    int group = -1;    // in Reading::groups
     QString name;      // nazwisko, " ", imie
     QString groupName; // or "(brak grupy)"
-    // The person's nodes in modes 0 and 1, once made.
-    QTreeWidgetItem *node = nullptr;
-    QTreeWidgetItem *groupNode = nullptr;
+    // Made when a mode first shows them.
+    QString withGroup; // name, " - grupa ", group
+    QString ofGroup;   // name, ", grupa ", group
 };
 
-// A node of the tree. Its picture is kept as a member: tens of thousands of
-// nodes are made at once, and each role kept by the item costs it a list of
-// its own.
-class Node : public QTreeWidgetItem
+// The places of one duty on one day, under one Sluzba of the roster.
+struct Slot
 {
-public:
-    Node(const QString &text, const QIcon &icon) : m_icon(icon) { setText(0, text); }
-
-    QVariant data(int column, int role) const override
-    {
-        if (column == 0 && role == Qt::DecorationRole)
-            return m_icon;
-        return QTreeWidgetItem::data(column, role);
-    }
-
-    void setData(int column, int role, const QVariant &value) override
-    {
-        if (column == 0 && role == Qt::DecorationRole) {
-            m_icon = value;
-            emitDataChanged();
-            return;
-        }
-        QTreeWidgetItem::setData(column, role, value);
-    }
-
-    QTreeWidgetItem *clone() const override
-    {
-        auto *copy = new Node(*this);
-        for (int i = 0; i < childCount(); ++i)
-            copy->addChild(child(i)->clone());
-        return copy;
-    }
-
-private:
-    QVariant m_icon;
+    QString day; // without leading zeros
+    QString dutyId;
+    QString dutyText; // name, " - od ", start, " przez ", hours, " h"
+    // Made when a mode first shows them.
+    QString dayLine; // "dzień ", day, ", ", duty
+    QString dayLeaf; // "dzień ", day
 };
 
-// The tree built apart from the widget, which takes the finished top level
-// at once. A key names one node: a node with a key is made only once.
-class TreeBuilder
+struct Place
 {
-public:
-    QHash<QString, QTreeWidgetItem *> keys;
-    QList<QTreeWidgetItem *> top;
-
-    // A leaf under parent (the top level for none).
-    QTreeWidgetItem *leaf(QTreeWidgetItem *parent, const QString &text, const QIcon &icon)
-    {
-        auto *node = new Node(text, icon);
-        if (parent)
-            parent->addChild(node);
-        else
-            top.append(node);
-        return node;
-    }
-    // The node of the key; made under parent with text() when there is none yet.
-    template <typename Text>
-    QTreeWidgetItem *keyed(QTreeWidgetItem *parent, const QString &key, const Text &text,
-                           const QIcon &icon, bool folder = false)
-    {
-        if (QTreeWidgetItem *existing = keys.value(key))
-            return existing;
-        QTreeWidgetItem *node = leaf(parent, text(), icon);
-        if (folder)
-            node->setData(0, FolderRole, true);
-        node->setData(0, Qt::UserRole, key);
-        keys.insert(key, node);
-        return node;
-    }
+    int person; // in Reading::people
+    int slot;   // in Reading::slots
 };
 
 QString numberText(const QString &text)
@@ -136,50 +77,190 @@ QString numberText(const QString &text)
     return ok ? QString::number(n) : text;
 }
 
+// The parts as one text, made in one piece.
+QString joined(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (const QStringView part : parts)
+        size += part.size();
+    QString text(size, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const QStringView part : parts)
+        out = std::copy(part.begin(), part.end(), out);
+    return text;
+}
+
+// An id as QString::toLongLong reads it, plain digits read at once.
+std::optional<qint64> idNumber(const QString &text)
+{
+    qint64 number = 0;
+    bool digits = !text.isEmpty() && text.size() <= 18;
+    for (qsizetype i = 0; digits && i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        digits = c >= u'0' && c <= u'9';
+        number = number * 10 + (c - u'0');
+    }
+    if (digits)
+        return number;
+    bool ok = false;
+    number = text.toLongLong(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
+const QString &made(QString &text, const auto &make)
+{
+    if (text.isNull())
+        text = make();
+    return text;
+}
+
+// Whether texts draw on one line in the font alone: a line break makes a row
+// taller, and so may a character that another font has to draw. Each
+// character is looked at once.
+class OneLine
+{
+public:
+    explicit OneLine(const QFont &font)
+        : m_font(QRawFont::fromFont(font)), m_known(0x10000, Unknown)
+    {}
+
+    bool operator()(QStringView text)
+    {
+        for (const QChar c : text) {
+            const quint8 known = m_known[c.unicode()];
+            if (known != Drawn && (known == Other || !learn(c)))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    enum : quint8 { Unknown, Drawn, Other };
+    bool learn(QChar c)
+    {
+        const bool drawn = c.isPrint() && c.category() != QChar::Separator_Line &&
+                           c.category() != QChar::Separator_Paragraph &&
+                           m_font.supportsCharacter(c);
+        m_known[c.unicode()] = drawn ? Drawn : Other;
+        return drawn;
+    }
+
+    QRawFont m_font;
+    std::vector<quint8> m_known;
+};
+
 } // namespace
 
-// The rows of the tables a tree reads, kept while the window is open: the
-// people are read in one pass (a roster names most of them), groups and
-// duties found by their id, each statement prepared once; each row is read
-// once however many places and modes name it.
+// What the trees show of the roster and of the tables ludzie, grupy and
+// sluzby, read at the first tree and kept while the window is open: the
+// window is modal, so neither changes meanwhile, and every mode shows the
+// same people, groups and duties. The roster is walked once; the people are
+// read in one pass over ludzie, groups and duties found by their id, each
+// row once however many places name it.
 struct Bilans::Reading
 {
-    explicit Reading(Db::Database &database)
-        : db(&database),
+    Reading(Db::Database &database, const Xml::Document &document, const QFont &listFont)
+        : db(&database), roster(&document), font(listFont), oneLine(listFont),
+          // What the modes add: "Dzień 05", "dzień 5, ", " - grupa ", ", grupa ", " - 3".
+          isOneLine(oneLine(u"Dzień dzień, - grupa 0123456789")),
           grupy(database, QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"), {qint64(0)}),
           sluzby(database, QStringLiteral("SELECT nazwa, od, okres FROM sluzby WHERE id=?"),
                  {qint64(0)})
     {
-        Db::Cursor rows(database,
-                        QStringLiteral("SELECT id, id_grupa, nazwisko, imie FROM ludzie"));
-        while (rows.next())
-            ludzie.insert(rows.integer(0), {rows.text(1).trimmed(), rows.joinedText(2, 3, u' ')});
+        // Every Osoba, wherever it stands, in document order: a person, and
+        // the duty and day of its parent and grandparent.
+        const QList<Xml::Node> persons = document.selectNodes(QStringLiteral("//Osoba"));
+        QHash<QString, int> byId;
+        byId.reserve(persons.size());
+        places.reserve(size_t(persons.size()));
+        Xml::Node sluzba;
+        Xml::Node dzien;
+        QString day;
+        for (const Xml::Node &osoba : persons) {
+            const QString personId = osoba.attribute(QStringLiteral("Id")).trimmed();
+            if (personId.isEmpty())
+                continue;
+            auto person = byId.find(personId);
+            if (person == byId.end()) {
+                person = byId.insert(personId, int(people.size()));
+                people.emplace_back().id = personId;
+            }
+            if (!sluzba || !(osoba.parent() == sluzba)) {
+                sluzba = osoba.parent();
+                if (!dzien || !(sluzba.parent() == dzien)) {
+                    dzien = sluzba.parent();
+                    day = numberText(dzien.attribute(QStringLiteral("Id")));
+                    drawnOnOneLine(day);
+                }
+                Slot slot;
+                slot.day = day;
+                slot.dutyId = sluzba.attribute(QStringLiteral("Id")).trimmed();
+                // A duty deleted since: the roster's own name of it stands in.
+                const std::optional<QString> &stored = dutyText(slot.dutyId);
+                slot.dutyText = stored ? *stored : sluzba.attribute(QStringLiteral("Name"));
+                if (!stored)
+                    drawnOnOneLine(slot.dutyText);
+                slots.push_back(std::move(slot));
+            }
+            places.push_back({*person, int(slots.size() - 1)});
+        }
+        readPeople();
+        // A person no longer in ludzie is left out.
+        std::erase_if(places,
+                      [this](const Place &place) { return !people[size_t(place.person)].found; });
     }
 
-    PersonLine &personLine(const QString &personId)
+    // The rows of the people the roster names.
+    void readPeople()
     {
-        auto it = people.find(personId);
-        if (it != people.end())
-            return *it;
-        PersonLine line;
-        bool known = false;
-        const qint64 id = personId.toLongLong(&known);
-        const auto row = known ? ludzie.constFind(id) : ludzie.constEnd();
-        if (row != ludzie.constEnd()) {
-            line.found = true;
-            line.key = QStringLiteral("P") + personId;
-            line.groupKey = QStringLiteral("G") + row->groupId;
-            line.name = row->name;
-            // A roster may outlive the group it names: show what it still knows.
-            const qint64 group = row->groupId.toLongLong();
-            auto name = groupNames.find(group);
-            if (name == groupNames.end())
-                name = groupNames.insert(group, grupy.rerun({group}) && grupy.next()
-                                                    ? grupy.text(0)
-                                                    : QStringLiteral("(brak grupy)"));
-            line.groupName = *name;
+        std::vector<std::pair<qint64, int>> wanted; // id, place in people
+        wanted.reserve(people.size());
+        for (size_t i = 0; i < people.size(); ++i) {
+            if (const std::optional<qint64> id = idNumber(people[i].id))
+                wanted.emplace_back(*id, int(i));
         }
-        return *people.insert(personId, line);
+        std::sort(wanted.begin(), wanted.end());
+        // A unit has few groups: each is looked up once, by id_grupa as stored.
+        QHash<QByteArray, int> groupOf;
+        // The rows come by id, as the wanted ones stand.
+        Db::Cursor rows(
+            *db, QStringLiteral("SELECT id, id_grupa, nazwisko, imie FROM ludzie ORDER BY id"));
+        auto first = wanted.cbegin();
+        while (first != wanted.cend() && rows.next()) {
+            const qint64 id = rows.integer(0);
+            while (first != wanted.cend() && first->first < id)
+                ++first;
+            auto last = first;
+            while (last != wanted.cend() && last->first == id)
+                ++last;
+            if (first == last)
+                continue;
+            const std::optional<QByteArrayView> stored = rows.textBytes(1);
+            const QByteArray groupId = stored
+                                           ? QByteArray::fromRawData(stored->data(), stored->size())
+                                           : rows.text(1).toUtf8();
+            auto group = groupOf.constFind(groupId);
+            if (group == groupOf.constEnd()) {
+                const QString groupText = rows.text(1).trimmed();
+                // A roster may outlive the group it names: show what it still knows.
+                const qint64 number = groupText.toLongLong();
+                group = groupOf.insert(QByteArray(groupId.constData(), groupId.size()),
+                                       int(groups.size()));
+                groups.emplace_back(groupText, grupy.rerun({number}) && grupy.next()
+                                                   ? grupy.text(0)
+                                                   : QStringLiteral("(brak grupy)"));
+                drawnOnOneLine(groups.back().second);
+            }
+            const QString name = rows.joinedText(2, 3, u' ');
+            drawnOnOneLine(name);
+            for (; first != last; ++first) {
+                PersonLine &line = people[size_t(first->second)];
+                line.found = true;
+                line.group = *group;
+                line.name = name;
+                line.groupName = groups[size_t(*group)].second;
+            }
+        }
     }
 
     const std::optional<QString> &dutyText(const QString &dutyId)
@@ -188,24 +269,29 @@ struct Bilans::Reading
         if (it != dutyTexts.end())
             return *it;
         std::optional<QString> text;
-        if (sluzby.rerun({dutyId.toLongLong()}) && sluzby.next())
-            text = sluzby.text(0) + QStringLiteral(" - od ") + sluzby.text(1) +
-                   QStringLiteral(" przez ") + sluzby.text(2) + QStringLiteral(" h");
+        if (sluzby.rerun({dutyId.toLongLong()}) && sluzby.next()) {
+            text = joined(
+                {sluzby.text(0), u" - od ", sluzby.text(1), u" przez ", sluzby.text(2), u" h"});
+            drawnOnOneLine(*text);
+        }
         return *dutyTexts.insert(dutyId, text);
     }
 
-    struct Stored
-    {
-        QString groupId; // as ludzie holds it
-        QString name;    // nazwisko, " ", imie
-    };
+    void drawnOnOneLine(QStringView text) { isOneLine = isOneLine && oneLine(text); }
+
     Db::Database *db;
-    QHash<qint64, Stored> ludzie;
+    const Xml::Document *roster;
+    // Whether every text of every mode draws on one line in the list's font.
+    QFont font;
+    OneLine oneLine;
+    bool isOneLine;
     Db::Cursor grupy;
     Db::Cursor sluzby;
-    QHash<QString, PersonLine> people;                // by the id as the roster writes it
-    QHash<qint64, QString> groupNames;                // "(brak grupy)" for a group gone
-    QHash<QString, std::optional<QString>> dutyTexts; // none: not in sluzby
+    QHash<QString, std::optional<QString>> dutyTexts; // by id; none: not in sluzby
+    std::vector<PersonLine> people;                   // in the order the roster first names them
+    std::vector<std::pair<QString, QString>> groups;  // id_grupa as ludzie holds it, name
+    std::vector<Slot> slots;
+    std::vector<Place> places; // of the people found, in document order
 };
 
 Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), m_roster(roster)
@@ -233,11 +319,16 @@ Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), 
 
     m_combo1 = new QComboBox(page);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_lista = new QTreeWidget(page);
+    m_model = new BilansModel(this);
+    m_model->setPictures(style()->standardIcon(QStyle::SP_DirClosedIcon),
+                         style()->standardIcon(QStyle::SP_DirOpenIcon),
+                         style()->standardIcon(QStyle::SP_FileDialogInfoView),
+                         style()->standardIcon(QStyle::SP_FileIcon));
+    m_lista = new QTreeView(page);
     m_lista->setObjectName(QStringLiteral("Lista"));
     m_lista->setHeaderHidden(true);
-    m_lista->setColumnCount(1);
     m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lista->setModel(m_model);
     // A duty's name may come from the roster file alone.
     m_lista->setItemDelegate(new ShownText::Delegate(m_lista));
     CutTextTips::install(m_lista);
@@ -251,14 +342,11 @@ Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), 
     Module1::FlatBorder(m_lista);
     Module1::FlatBorder(m_text1);
 
-    connect(m_lista, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
-        if (node->data(0, FolderRole).toBool())
-            node->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
-    });
-    connect(m_lista, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *node) {
-        if (node->data(0, FolderRole).toBool())
-            node->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
-    });
+    // Group, day and duty nodes show the open folder while expanded.
+    connect(m_lista, &QTreeView::expanded, m_model,
+            [this](const QModelIndex &node) { m_model->setOpen(node, true); });
+    connect(m_lista, &QTreeView::collapsed, m_model,
+            [this](const QModelIndex &node) { m_model->setOpen(node, false); });
 
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(m_text1, 1);
@@ -310,167 +398,149 @@ void Bilans::setSaveBilans(std::function<bool()> saveBilans)
 
 void Bilans::BuildBilansTree(const Xml::Document &document, int mode)
 {
-    m_lista->hide();
-    m_lista->clear();
-    TreeBuilder tree;
-
+    BilansModel::Tree tree;
     Db::Database *db = Globals::database();
-    if (db && (!m_reading || m_reading->db != db))
-        m_reading = std::make_unique<Reading>(*db);
-    if (db) {
-        const QIcon topIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-        const QIcon personIcon = style()->standardIcon(QStyle::SP_FileDialogInfoView);
-        const QIcon lineIcon = style()->standardIcon(QStyle::SP_FileIcon);
-
-        // What the tables say of the roster's people, groups and duties is read
-        // once for the window: every mode names the same ones.
+    if (db && (!m_reading || m_reading->db != db || m_reading->roster != &document ||
+               m_reading->font != m_lista->font()))
+        m_reading = std::make_unique<Reading>(*db, document, m_lista->font());
+    if (!db)
+        m_reading.reset();
+    if (m_reading) {
         Reading &reading = *m_reading;
-        for (PersonLine &line : reading.people) {
-            line.node = nullptr;
-            line.groupNode = nullptr;
-        }
-        // The places of one duty on one day follow one another: their duty,
-        // day and the node of either are read once.
-        Xml::Node sluzba;
-        QString dutyId;
-        QString dutyText;
-        QString day;
-        QString dayLine;
-        QString dayLeaf;
-        QString dayKey;
-        QString dutyKey;
-        QString dayPrefix;  // dayKey and ".", before a person's key
-        QString dutyPrefix; // dutyKey and "."
-        QTreeWidgetItem *dayNode = nullptr;
-        QTreeWidgetItem *dutyNode = nullptr;
-        const QList<Xml::Node> persons = document.selectNodes(QStringLiteral("//Osoba"));
-        for (const Xml::Node &osoba : persons) {
-            const QString personId = osoba.attribute(QStringLiteral("Id")).trimmed();
-            if (personId.isEmpty())
-                continue;
-            PersonLine &person = reading.personLine(personId);
-            if (!person.found)
-                continue;
-            if (!sluzba || !(osoba.parent() == sluzba)) {
-                sluzba = osoba.parent();
-                dutyId = sluzba.attribute(QStringLiteral("Id")).trimmed();
-                // A duty deleted since: the roster's own name of it stands in.
-                const std::optional<QString> &stored = reading.dutyText(dutyId);
-                dutyText = stored ? *stored : sluzba.attribute(QStringLiteral("Name"));
-                day = numberText(sluzba.parent().attribute(QStringLiteral("Id")));
-                dayLine = QStringLiteral("dzień ") + day + QStringLiteral(", ") + dutyText;
-                dayLeaf = QStringLiteral("dzień ") + day;
-                dayKey = QStringLiteral("D") + day;
-                dutyKey = QStringLiteral("S") + dutyId;
-                dayPrefix = dayKey + u'.';
-                dutyPrefix = dutyKey + u'.';
-                if (mode == 2)
-                    dayNode = tree.keyed(
-                        nullptr, dayKey,
-                        [&] {
-                            bool numeric = false;
-                            const int dayNumber = day.toInt(&numeric);
-                            return QStringLiteral("Dzień ") +
-                                   (numeric
-                                        ? QStringLiteral("%1").arg(dayNumber, 2, 10, QChar(u'0'))
-                                        : day);
-                        },
-                        topIcon, true);
-                else if (mode == 3)
-                    dutyNode = tree.keyed(
-                        nullptr, dutyKey, [&] { return dutyText; }, topIcon, true);
+        const qsizetype places = qsizetype(reading.places.size());
+        tree.reserve(2 * places + 256, places + qsizetype(reading.slots.size()) + 256);
+        // A person's node in modes 0 and 1; the numbers of its text and id
+        // under a day or a duty.
+        std::vector<int> personNode(reading.people.size(), -1);
+        std::vector<std::pair<int, int>> personTexts(reading.people.size(), {-1, -1});
+        std::vector<int> groupNode(reading.groups.size(), -1);
+        // The top nodes by the text of their keys; a person under a day or a
+        // duty by the top node's number and the person's.
+        QHash<QString, int> tops;
+        QHash<quint64, int> underTop;
+        const auto top = [&](char16_t letter, const QString &key, const auto &text) {
+            auto it = tops.find(key);
+            if (it == tops.end())
+                it = tops.insert(key, tree.add(-1, tree.text(text()), Picture::Folder,
+                                               {letter, tree.text(key)}));
+            return *it;
+        };
+        int slotNumber = -1;
+        int line = -1;
+        int topNode = -1;
+        for (const Place &place : reading.places) {
+            PersonLine &person = reading.people[size_t(place.person)];
+            if (place.slot != slotNumber) {
+                // The places of one duty on one day follow one another.
+                slotNumber = place.slot;
+                Slot &slot = reading.slots[size_t(slotNumber)];
+                switch (mode) {
+                case 0:
+                case 1:
+                    line = tree.text(made(slot.dayLine, [&] {
+                        return joined({u"dzień ", slot.day, u", ", slot.dutyText});
+                    }));
+                    break;
+                case 2:
+                    line = tree.text(slot.dutyText);
+                    topNode = top(u'D', slot.day, [&] {
+                        bool numeric = false;
+                        const int day = slot.day.toInt(&numeric);
+                        return QStringLiteral("Dzień ") +
+                               (numeric ? QStringLiteral("%1").arg(day, 2, 10, QChar(u'0'))
+                                        : slot.day);
+                    });
+                    break;
+                case 3:
+                    line = tree.text(made(slot.dayLeaf, [&] {
+                        return joined({u"dzień ", slot.day});
+                    }));
+                    topNode = top(u'S', slot.dutyId, [&] { return slot.dutyText; });
+                    break;
+                default:
+                    break;
+                }
             }
 
             switch (mode) {
-            case 0:
-                if (!person.node) {
-                    person.groupNode = tree.keyed(
-                        nullptr, person.groupKey, [&] { return person.groupName; }, topIcon, true);
-                    person.node = tree.keyed(
-                        person.groupNode, person.key, [&] { return person.name; }, personIcon);
-                }
-                tree.leaf(person.node, dayLine, lineIcon);
-                break;
-            case 1:
-                if (!person.node)
-                    person.node = tree.keyed(
-                        nullptr, person.key,
-                        [&] {
-                            return person.name + QStringLiteral(" - grupa ") + person.groupName;
-                        },
-                        personIcon);
-                tree.leaf(person.node, dayLine, lineIcon);
-                break;
-            case 2: {
-                QTreeWidgetItem *node = tree.keyed(
-                    dayNode, dayPrefix + person.key,
-                    [&] { return person.name + QStringLiteral(", grupa ") + person.groupName; },
-                    personIcon);
-                tree.leaf(node, dutyText, lineIcon);
+            case 0: {
+                int &node = personNode[size_t(place.person)];
+                int &group = groupNode[size_t(person.group)];
+                if (group < 0)
+                    group = top(u'G', reading.groups[size_t(person.group)].first,
+                                [&] { return person.groupName; });
+                if (node < 0)
+                    node = tree.add(group, tree.text(person.name), Picture::Person,
+                                    {u'P', tree.text(person.id)}, BilansModel::Counted);
+                tree.add(node, line, Picture::Line);
                 break;
             }
+            case 1: {
+                int &node = personNode[size_t(place.person)];
+                if (node < 0) {
+                    const QString &text = made(person.withGroup, [&] {
+                        return joined({person.name, u" - grupa ", person.groupName});
+                    });
+                    node = tree.add(-1, tree.text(text), Picture::Person,
+                                    {u'P', tree.text(person.id)}, BilansModel::Counted);
+                }
+                tree.add(node, line, Picture::Line);
+                break;
+            }
+            case 2:
             case 3: {
-                QTreeWidgetItem *node = tree.keyed(
-                    dutyNode, dutyPrefix + person.key,
-                    [&] { return person.name + QStringLiteral(", grupa ") + person.groupName; },
-                    personIcon);
-                tree.leaf(node, dayLeaf, lineIcon);
+                int &node = underTop[quint64(quint32(topNode)) << 32 | quint32(place.person)];
+                if (node == 0) {
+                    // The same text and key under every day or duty.
+                    auto &[text, id] = personTexts[size_t(place.person)];
+                    if (text < 0) {
+                        text = tree.text(made(person.ofGroup, [&] {
+                            return joined({person.name, u", grupa ", person.groupName});
+                        }));
+                        id = tree.text(person.id);
+                    }
+                    node = 1 + tree.add(topNode, text, Picture::Person, {u'P', id},
+                                        BilansModel::KeyUnderParent);
+                }
+                tree.add(node - 1, line, Picture::Line);
                 break;
             }
             default:
                 break;
             }
         }
+        m_lista->setUniformRowHeights(reading.isOneLine);
     }
 
     // Mode 1 sorts its top level; the others sort the children of each top node.
-    if (mode == 1) {
-        PolishTreeItem::sortByText(tree.top, 0);
-    } else {
-        for (QTreeWidgetItem *top : std::as_const(tree.top))
-            sortChildren(top);
-    }
-
-    if (mode == 0 || mode == 1) {
-        for (auto it = tree.keys.cbegin(); it != tree.keys.cend(); ++it) {
-            if (it.key().startsWith(u'P'))
-                it.value()->setText(0, it.value()->text(0) + QStringLiteral(" - ") +
-                                           QString::number(it.value()->childCount()));
-        }
-    }
-    m_lista->addTopLevelItems(tree.top);
-    m_lista->show();
+    tree.setSortedLevel(mode == 1 ? 0 : 1);
+    m_model->setTree(std::move(tree));
 }
 
-QTreeWidgetItem *Bilans::GetTopNode(QTreeWidgetItem *node)
+QModelIndex Bilans::GetTopNode(const QModelIndex &node)
 {
-    while (node && node->parent())
-        node = node->parent();
-    return node;
+    QModelIndex top = node;
+    while (top.parent().isValid())
+        top = top.parent();
+    return top;
 }
 
-QTreeWidgetItem *Bilans::SearchNodes(const QString &text, QTreeWidgetItem *node,
-                                     const QTreeWidgetItem *selected)
+QModelIndex Bilans::SearchNodes(const QString &text, const QModelIndex &node,
+                                const QModelIndex &selected)
 {
-    if (!node)
-        return nullptr;
-    // The node and its following siblings, by their place under the parent:
-    // asking each node for its place would walk the siblings again.
-    QTreeWidgetItem *parent = node->parent() ? node->parent() : m_lista->invisibleRootItem();
-    for (int i = parent->indexOfChild(node); i >= 0 && i < parent->childCount(); ++i) {
-        node = parent->child(i);
+    // The node, its following siblings and all their descendants, each
+    // before its children, as the tree shows them; node is a top node, so
+    // that is every node from it to the end.
+    const QStringMatcher matcher(text, Qt::CaseInsensitive);
+    for (QModelIndex at = node; at.isValid(); at = m_model->next(at)) {
         if (m_passedSelected) {
-            if (node->text(0).contains(text, Qt::CaseInsensitive))
-                return node;
-        } else if (node == selected) {
+            if (matcher.indexIn(m_model->text(at)) >= 0)
+                return at;
+        } else if (at == selected) {
             m_passedSelected = true;
         }
-        if (node->childCount() > 0) {
-            if (QTreeWidgetItem *found = SearchNodes(text, node->child(0), selected))
-                return found;
-        }
     }
-    return nullptr;
+    return {};
 }
 
 void Bilans::Search()
@@ -480,20 +550,21 @@ void Bilans::Search()
     bool fromTop = false;
     for (;;) {
         const QString text = m_text1->text();
-        if (text.isEmpty() || m_lista->topLevelItemCount() == 0)
+        if (text.isEmpty() || m_model->rowCount() == 0)
             return;
-        QTreeWidgetItem *selected = fromTop ? nullptr : m_lista->currentItem();
-        if (!selected) {
+        QModelIndex selected = fromTop ? QModelIndex() : m_lista->currentIndex();
+        if (!selected.isValid()) {
             fromTop = true;
-            selected = m_lista->topLevelItem(0);
-            m_lista->setCurrentItem(selected);
+            selected = m_model->index(0, 0);
+            m_lista->setCurrentIndex(selected);
         }
         m_passedSelected = fromTop;
-        if (QTreeWidgetItem *found = SearchNodes(text, GetTopNode(selected), selected)) {
-            for (QTreeWidgetItem *up = found->parent(); up; up = up->parent())
-                up->setExpanded(true);
-            m_lista->setCurrentItem(found);
-            m_lista->scrollToItem(found);
+        const QModelIndex found = SearchNodes(text, GetTopNode(selected), selected);
+        if (found.isValid()) {
+            for (QModelIndex up = found.parent(); up.isValid(); up = up.parent())
+                m_lista->expand(up);
+            m_lista->setCurrentIndex(found);
+            m_lista->scrollTo(found);
             m_lista->setFocus();
             return;
         }
@@ -506,7 +577,7 @@ void Bilans::Search()
 
 void Bilans::ExportBilansRtf()
 {
-    if (m_lista->topLevelItemCount() == 0)
+    if (m_model->rowCount() == 0)
         return;
     const QChar nul(u'\0');
     const QString path = Module1::ShowSaveDialog(
@@ -515,7 +586,7 @@ void Bilans::ExportBilansRtf()
     if (path.isEmpty())
         return;
     QString error;
-    if (!RtfExport::write(path, RtfExport::document(*m_lista), &error)) {
+    if (!RtfExport::write(path, RtfExport::document(*m_model), &error)) {
         Messages::critical(Messages::fileFailure(Messages::SaveFileFailed, path, error));
         return;
     }

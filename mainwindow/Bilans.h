@@ -5,12 +5,13 @@
 #include <functional>
 #include <memory>
 
+class BilansModel;
 class BlueCommand;
 class QAction;
 class QComboBox;
 class QLineEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 
 namespace Xml {
 class Document;
@@ -50,15 +51,15 @@ public:
     void SaveBilans();
 
     QComboBox *Combo1() const { return m_combo1; }
-    QTreeWidget *Lista() const { return m_lista; }
+    QTreeView *Lista() const { return m_lista; }
     QLineEdit *Text1() const { return m_text1; }
     BlueCommand *Command1() const { return m_command1; }
     BlueCommand *Command2() const { return m_command2; }
     QAction *mnuExport() const { return m_mnuExport; }
     QAction *mnuSaveBilans() const { return m_mnuSaveBilans; }
 
-    // The node's top-level ancestor, the node itself at the top, null for null.
-    static QTreeWidgetItem *GetTopNode(QTreeWidgetItem *node);
+    // The node's top-level ancestor, the node itself at the top, none for none.
+    static QModelIndex GetTopNode(const QModelIndex &node);
 
 protected:
     // Opens the exported file with the desktop's program; where none opens
@@ -68,8 +69,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTreeWidgetItem *SearchNodes(const QString &text, QTreeWidgetItem *node,
-                                 const QTreeWidgetItem *selected);
+    QModelIndex SearchNodes(const QString &text, const QModelIndex &node,
+                            const QModelIndex &selected);
     struct Reading;
     std::unique_ptr<Reading> m_reading;
     const Xml::Document &m_roster;
@@ -77,7 +78,8 @@ private:
     bool m_passedSelected = false;
 
     QComboBox *m_combo1 = nullptr;
-    QTreeWidget *m_lista = nullptr;
+    QTreeView *m_lista = nullptr;
+    BilansModel *m_model = nullptr;
     QLineEdit *m_text1 = nullptr;
     BlueCommand *m_command1 = nullptr;
     BlueCommand *m_command2 = nullptr;

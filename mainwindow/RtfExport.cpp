@@ -4,7 +4,7 @@
 #include "platform/text/Cp1250.h"
 #include "platform/text/FileWriter.h"
 
-#include <QTreeWidget>
+#include <QAbstractItemModel>
 
 namespace RtfExport {
 
@@ -36,37 +36,50 @@ QString FormatRtfLine(const QString &line, int level)
     return text + QStringLiteral("\\par");
 }
 
-QString GetRtfLines(const QTreeWidgetItem *node, int level)
+namespace {
+
+void appendRtfLines(QString &out, const QModelIndex &node, int level)
+{
+    if (!node.isValid())
+        return;
+    const QAbstractItemModel *model = node.model();
+    const QModelIndex parent = node.parent();
+    const int count = model->rowCount(parent);
+    for (int row = node.row(); row < count; ++row) {
+        const QModelIndex item = model->index(row, 0, parent);
+        out += FormatRtfLine(QString(5 * level, u' ') + item.data().toString(), level);
+        out += CrLf;
+        if (model->hasChildren(item)) {
+            appendRtfLines(out, model->index(0, 0, item), level + 1);
+            out += QStringLiteral("\\par");
+            out += CrLf;
+        }
+    }
+}
+
+} // namespace
+
+QString GetRtfLines(const QModelIndex &node, int level)
 {
     QString out;
-    if (!node)
-        return out;
-    // Qt's index lookups take non-const items; nothing is changed here.
-    auto *self = const_cast<QTreeWidgetItem *>(node);
-    const QTreeWidgetItem *parent = node->parent();
-    const QTreeWidget *tree = node->treeWidget();
-    const int count = parent ? parent->childCount() : (tree ? tree->topLevelItemCount() : 1);
-    const int first =
-        parent ? parent->indexOfChild(self) : (tree ? tree->indexOfTopLevelItem(self) : 0);
-    for (int i = first; i < count; ++i) {
-        const QTreeWidgetItem *item =
-            parent ? parent->child(i) : (tree ? tree->topLevelItem(i) : node);
-        out += FormatRtfLine(QString(5 * level, u' ') + item->text(0), level) + CrLf;
-        if (item->childCount() > 0)
-            out += GetRtfLines(item->child(0), level + 1) + QStringLiteral("\\par") + CrLf;
-    }
+    appendRtfLines(out, node, level);
     return out;
 }
 
-QString documentText(const QTreeWidget &tree)
+QString documentText(const QAbstractItemModel &tree)
 {
-    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045\\deflangfe1045\\deftab708"
-                          "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset238 Trebuchet MS;}}") +
-           CrLf + QStringLiteral("{\\*\\generator ") + Globals::ProgramTitle +
-           QStringLiteral(";}\\viewkind4\\uc1\\pard") + GetRtfLines(tree.topLevelItem(0), 0) + u'}';
+    QString out =
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045\\deflangfe1045\\deftab708"
+                       "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset238 Trebuchet MS;}}");
+    out += CrLf;
+    out += QStringLiteral("{\\*\\generator ") + Globals::ProgramTitle +
+           QStringLiteral(";}\\viewkind4\\uc1\\pard");
+    appendRtfLines(out, tree.index(0, 0), 0);
+    out += u'}';
+    return out;
 }
 
-QByteArray document(const QTreeWidget &tree)
+QByteArray document(const QAbstractItemModel &tree)
 {
     return Cp1250::encode(documentText(tree), Cp1250::Unmappable::RtfEscape);
 }

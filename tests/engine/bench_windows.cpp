@@ -43,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,7 @@
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -77,6 +79,8 @@ enum Action {
     BilansPersons,
     BilansDays,
     BilansDuties,
+    BilansSearch,
+    BilansClose,
     StoreCounts,
     Exclusions,
     OpenRoster,
@@ -95,6 +99,8 @@ const char *const ActionNames[] = {
     "balance report: by persons",
     "balance report: by days",
     "balance report: by duties",
+    "balance report: search, whole tree",
+    "balance report: close",
     "store the month's counts",
     "exclusions view: open",
     "open a roster file",
@@ -132,22 +138,27 @@ void showTree(const QString &title, const QTreeWidget *tree)
         walk(tree->topLevelItem(i), 0);
 }
 
-// A list of rows (the main window's people) written as showTree writes a tree.
-void showTree(const QString &title, const QTreeView *list)
+// A model's rows (the main window's people, the balance tree) written as
+// showTree writes a tree.
+void showTree(const QString &title, const QTreeView *view)
 {
     if (!g_shown)
         return;
     *g_shown << title;
-    const QAbstractItemModel *model = list->model();
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList columns;
-        for (int c = 0; c < model->columnCount(); ++c)
-            columns << model->index(r, c).data().toString();
-        const QModelIndex first = model->index(r, 0);
-        *g_shown << columns.join(u'|') + QStringLiteral(" [") +
-                        first.data(Qt::UserRole).toString() + u'|' +
-                        first.data(Qt::UserRole + 1).toString() + u']';
-    }
+    const QAbstractItemModel *model = view->model();
+    std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int level) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            QStringList columns;
+            for (int c = 0; c < model->columnCount(parent); ++c)
+                columns << model->index(r, c, parent).data().toString();
+            const QModelIndex first = model->index(r, 0, parent);
+            *g_shown << QString(2 * level, u' ') + columns.join(u'|') + QStringLiteral(" [") +
+                            first.data(Qt::UserRole).toString() + u'|' +
+                            first.data(Qt::UserRole + 1).toString() + u']';
+            walk(first, level + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
 }
 
 void showGrid(const QString &title, FlexGrid *grid)
@@ -275,12 +286,16 @@ void clickNode(QTreeWidget *tree, QTreeWidgetItem *node)
 
 // Shows a modal window in place, times its opening from start and runs more on it.
 // Times the opening of the modal window T that trigger brings up, from the
-// trigger on; more then works on the open window before it closes.
+// trigger on; more then works on the open window before it closes. With a
+// closing action, the window is closed by its button "Zamknij" and timed
+// until its owner has let it go.
 template <typename T, typename Owner>
 void timeModal(InPlace<Owner> &owner, Figures &figures, int action,
-               const std::function<void()> &trigger, const std::function<void(T &)> &more = {})
+               const std::function<void()> &trigger, const std::function<void(T &)> &more = {},
+               int closing = -1)
 {
     Stopwatch start;
+    std::optional<Stopwatch> closed;
     bool opened = false;
     owner.onModal = [&](QDialog &dialog) {
         auto *window = qobject_cast<T *>(&dialog);
@@ -292,6 +307,10 @@ void timeModal(InPlace<Owner> &owner, Figures &figures, int action,
         record(figures, action, start);
         if (more)
             more(*window);
+        if (closing >= 0) {
+            closed.emplace();
+            clickButton(&dialog, QStringLiteral("ButtonClose"));
+        }
         dialog.reject();
         settle();
         return QDialog::Rejected;
@@ -300,6 +319,10 @@ void timeModal(InPlace<Owner> &owner, Figures &figures, int action,
     trigger();
     if (!opened)
         fail(QStringLiteral("%1 did not open").arg(T::staticMetaObject.className()));
+    if (closed) {
+        settle();
+        record(figures, closing, *closed);
+    }
 }
 
 void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPath, int people,
@@ -341,11 +364,24 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
                 settle();
                 record(figures, BilansOpen + mode, step);
                 if (bilans.Combo1()->currentIndex() != mode ||
-                    bilans.Lista()->topLevelItemCount() == 0)
+                    bilans.Lista()->model()->rowCount() == 0)
                     fail(QStringLiteral("mode %1 shows nothing").arg(mode));
                 showTree(QStringLiteral("bilans %1").arg(mode), bilans.Lista());
             }
-        });
+            // A text no node holds: the whole tree is searched, and not again.
+            QTest::keyClicks(bilans.Text1(), QStringLiteral("nigdzie"));
+            Messages::setNextAnswer(Messages::Answer::No);
+            const Stopwatch search;
+            clickButton(&bilans, QStringLiteral("Command1")); // "Szukaj"
+            settle();
+            record(figures, BilansSearch, search);
+            if (Messages::shown() !=
+                QStringList{
+                    QStringLiteral("Nic nie znaleziono. Czy chcesz przeszukać bazę od początku?")})
+                fail(QStringLiteral("the search: %1").arg(Messages::shown().join(u'|')));
+            Messages::clearShown();
+        },
+        BilansClose);
 
     {
         QToolBar *small = panel.tbBilans();

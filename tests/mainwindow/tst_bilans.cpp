@@ -17,12 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -75,45 +77,46 @@ const QByteArray SmallRtf =
                "}");
 
 // Each node as its text, its key in brackets, indented two spaces a level.
-void dump(const QTreeWidgetItem *node, int level, QStringList *out)
+void dump(const QAbstractItemModel *model, const QModelIndex &parent, int level, QStringList *out)
 {
-    const QString key = node->data(0, Qt::UserRole).toString();
-    *out << QString(2 * level, u' ') + node->text(0) +
-                (key.isEmpty() ? QString() : QStringLiteral(" [") + key + u']');
-    for (int i = 0; i < node->childCount(); ++i)
-        dump(node->child(i), level + 1, out);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex node = model->index(row, 0, parent);
+        const QString key = node.data(Qt::UserRole).toString();
+        *out << QString(2 * level, u' ') + node.data().toString() +
+                    (key.isEmpty() ? QString() : QStringLiteral(" [") + key + u']');
+        dump(model, node, level + 1, out);
+    }
 }
 
-QStringList dump(const QTreeWidget *tree)
+QStringList dump(const QTreeView *tree)
 {
     QStringList out;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        dump(tree->topLevelItem(i), 0, &out);
+    dump(tree->model(), {}, 0, &out);
     return out;
 }
 
 // "1.0.2": top node 1, its child 0, that one's child 2.
-QTreeWidgetItem *nodeAt(const QTreeWidget *tree, const QString &path)
+QModelIndex nodeAt(const QTreeView *tree, const QString &path)
 {
     if (path.isEmpty())
-        return nullptr;
-    const QStringList parts = path.split(u'.');
-    QTreeWidgetItem *node = tree->topLevelItem(parts.first().toInt());
-    for (qsizetype i = 1; node && i < parts.size(); ++i)
-        node = node->child(parts.at(i).toInt());
+        return {};
+    QModelIndex node;
+    for (const QString &part : path.split(u'.'))
+        node = tree->model()->index(part.toInt(), 0, node);
     return node;
 }
 
-QString pathOf(const QTreeWidgetItem *node)
+QString pathOf(QModelIndex node)
 {
     QStringList parts;
-    for (; node; node = node->parent()) {
-        parts.prepend(QString::number(
-            node->parent()
-                ? node->parent()->indexOfChild(const_cast<QTreeWidgetItem *>(node))
-                : node->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(node))));
-    }
+    for (; node.isValid(); node = node.parent())
+        parts.prepend(QString::number(node.row()));
     return parts.join(u'.');
+}
+
+QImage picture(const QModelIndex &node)
+{
+    return node.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
 }
 
 void selectMode(Bilans &window, int mode)
@@ -237,14 +240,15 @@ private Q_SLOTS:
         QCOMPARE(window.Combo1()->currentIndex(), 0);
 
         // A new choice starts collapsed and with nothing selected.
-        window.Lista()->expandAll();
-        QVERIFY(Mouse::clickRow(*window.Lista(), window.Lista()->topLevelItem(0)));
+        QTreeView *tree = window.Lista();
+        tree->expandAll();
+        QVERIFY(Mouse::clickIndex(*tree, nodeAt(tree, QStringLiteral("0"))));
         selectMode(window, mode);
-        QCOMPARE(dump(window.Lista()), expected);
-        QVERIFY(!window.Lista()->isHidden());
-        QCOMPARE(window.Lista()->currentItem(), nullptr);
-        for (int i = 0; i < window.Lista()->topLevelItemCount(); ++i)
-            QVERIFY(!window.Lista()->topLevelItem(i)->isExpanded());
+        QCOMPARE(dump(tree), expected);
+        QVERIFY(!tree->isHidden());
+        QVERIFY(!tree->currentIndex().isValid());
+        for (int i = 0; i < tree->model()->rowCount(); ++i)
+            QVERIFY(!tree->isExpanded(tree->model()->index(i, 0)));
     }
 
     // Opening and closing nodes by mouse and keys: group, day and duty nodes
@@ -264,47 +268,48 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         selectMode(window, mode);
-        QTreeWidget *tree = window.Lista();
-        auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
-        const QImage open = picture(window.style()->standardIcon(QStyle::SP_DirOpenIcon));
-        const QImage closed = picture(window.style()->standardIcon(QStyle::SP_DirClosedIcon));
-        const QImage person = picture(window.style()->standardIcon(QStyle::SP_FileDialogInfoView));
+        QTreeView *tree = window.Lista();
+        const QAbstractItemModel *model = tree->model();
+        auto image = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+        const QImage open = image(window.style()->standardIcon(QStyle::SP_DirOpenIcon));
+        const QImage closed = image(window.style()->standardIcon(QStyle::SP_DirClosedIcon));
+        const QImage person = image(window.style()->standardIcon(QStyle::SP_FileDialogInfoView));
         QVERIFY(open != closed && closed != person);
 
         // Opens by a click on its branch sign, closes by the left arrow key.
-        auto openAndClose = [&](QTreeWidgetItem *node, bool folder) {
-            const QImage before = picture(node->icon(0));
+        auto openAndClose = [&](const QModelIndex &node, bool folder) {
+            const QImage before = picture(node);
             QCOMPARE(before, folder ? closed : person);
-            const QRect rect = tree->visualItemRect(node);
+            const QRect rect = tree->visualRect(node);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                               QPoint(rect.left() - tree->indentation() / 2, rect.center().y()));
-            QVERIFY(node->isExpanded());
-            QCOMPARE(picture(node->icon(0)), folder ? open : person);
-            for (int i = 0; i < node->childCount(); ++i) {
-                QTreeWidgetItem *child = node->child(i);
-                if (child->childCount() == 0)
+            QVERIFY(tree->isExpanded(node));
+            QCOMPARE(picture(node), folder ? open : person);
+            for (int i = 0; i < model->rowCount(node); ++i) {
+                const QModelIndex child = model->index(i, 0, node);
+                if (model->rowCount(child) == 0)
                     continue;
-                const QImage childBefore = picture(child->icon(0));
-                const QRect childRect = tree->visualItemRect(child);
+                const QImage childBefore = picture(child);
+                const QRect childRect = tree->visualRect(child);
                 QTest::mouseClick(
                     tree->viewport(), Qt::LeftButton, {},
                     QPoint(childRect.left() - tree->indentation() / 2, childRect.center().y()));
-                QVERIFY(child->isExpanded());
-                QCOMPARE(picture(child->icon(0)), childBefore);
+                QVERIFY(tree->isExpanded(child));
+                QCOMPARE(picture(child), childBefore);
                 QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, childRect.center());
                 QTest::keyClick(tree, Qt::Key_Left);
-                QVERIFY(!child->isExpanded());
-                QCOMPARE(picture(child->icon(0)), childBefore);
+                QVERIFY(!tree->isExpanded(child));
+                QCOMPARE(picture(child), childBefore);
             }
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                              tree->visualItemRect(node).center());
+                              tree->visualRect(node).center());
             QTest::keyClick(tree, Qt::Key_Left);
-            QVERIFY(!node->isExpanded());
-            QCOMPARE(picture(node->icon(0)), before);
+            QVERIFY(!tree->isExpanded(node));
+            QCOMPARE(picture(node), before);
         };
-        QVERIFY(tree->topLevelItemCount() > 1);
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            openAndClose(tree->topLevelItem(i), mode != 1);
+        QVERIFY(model->rowCount() > 1);
+        for (int i = 0; i < model->rowCount(); ++i)
+            openAndClose(model->index(i, 0), mode != 1);
     }
 
     void missingRows()
@@ -328,6 +333,65 @@ private Q_SLOTS:
         QVERIFY(Globals::database()->execute(QStringLiteral("DELETE FROM ludzie WHERE id=14")));
     }
 
+    // People of one name are told apart, in the order the roster first
+    // names them, whether they are sorted among others or only among
+    // themselves.
+    void sameNames()
+    {
+        Db::Database &db = *Globals::database();
+        QVERIFY(
+            db.execute(QStringLiteral("INSERT INTO ludzie (id, id_grupa, nazwisko, imie) VALUES "
+                                      "(15, '4', 'Nowak', 'Jan'), (16, '4', 'Nowak', 'Jan')")));
+        Xml::Document roster;
+        QVERIFY(roster.loadXml(
+            QStringLiteral("<Baza Date=\"2024-05-01\"><Services/><Dzien Id=\"2\"><Sluzba Id=\"3\">"
+                           "<Osoba Id=\"16\"/><Osoba Id=\"15\"/><Osoba Id=\"8\"/><Osoba Id=\"16\"/>"
+                           "</Sluzba></Dzien></Baza>")));
+        TestBilansWindow window(roster);
+        const QString line = QStringLiteral("Dyżur - od 08:00 przez 24 h");
+        QCOMPARE(
+            dump(window.Lista()),
+            (QStringList{"Alfa [G4]", "  Adamczyk Jan - 1 [P8]", "    dzień 2, " + line,
+                         "  Nowak Jan - 2 [P16]", "    dzień 2, " + line, "    dzień 2, " + line,
+                         "  Nowak Jan - 1 [P15]", "    dzień 2, " + line}));
+        selectMode(window, 1);
+        QCOMPARE(dump(window.Lista()),
+                 (QStringList{"Adamczyk Jan - grupa Alfa - 1 [P8]", "  dzień 2, " + line,
+                              "Nowak Jan - grupa Alfa - 2 [P16]", "  dzień 2, " + line,
+                              "  dzień 2, " + line, "Nowak Jan - grupa Alfa - 1 [P15]",
+                              "  dzień 2, " + line}));
+        selectMode(window, 2);
+        QCOMPARE(dump(window.Lista()),
+                 (QStringList{"Dzień 02 [D2]", "  Adamczyk Jan, grupa Alfa [D2.P8]", "    " + line,
+                              "  Nowak Jan, grupa Alfa [D2.P16]", "    " + line, "    " + line,
+                              "  Nowak Jan, grupa Alfa [D2.P15]", "    " + line}));
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM ludzie WHERE id IN (15, 16)")));
+    }
+
+    // A duty's name of two lines (a duty deleted since, named by the roster)
+    // makes its row taller than the one-line rows.
+    void twoLineRow()
+    {
+        Xml::Document roster;
+        QVERIFY(roster.loadXml(QStringLiteral(
+            "<Baza Date=\"2024-05-01\"><Services/><Dzien Id=\"3\">"
+            "<Sluzba Id=\"3\"><Osoba Id=\"8\"/></Sluzba>"
+            "<Sluzba Id=\"89\" Name=\"Stara&#13;&#10;nocna\"><Osoba Id=\"7\"/></Sluzba>"
+            "</Dzien></Baza>")));
+        TestBilansWindow window(roster);
+        QVERIFY(Keyboard::showActive(window));
+        selectMode(window, 3);
+        QTreeView *tree = window.Lista();
+        const QModelIndex one = nodeAt(tree, QStringLiteral("0"));
+        const QModelIndex two = nodeAt(tree, QStringLiteral("1"));
+        QCOMPARE(two.data().toString(), QStringLiteral("Stara\r\nnocna"));
+        QVERIFY(tree->visualRect(one).height() > 0);
+        QVERIFY2(tree->visualRect(two).height() > tree->visualRect(one).height(),
+                 qPrintable(QStringLiteral("%1 and %2 pixels high")
+                                .arg(tree->visualRect(one).height())
+                                .arg(tree->visualRect(two).height())));
+    }
+
     void enterSearches()
     {
         TestBilansWindow window(m_roster);
@@ -339,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(window.Command1()->isDefault());
         window.Text1()->setText(QStringLiteral("żak"));
         QTest::keyClick(window.Text1(), Qt::Key_Return);
-        QCOMPARE(pathOf(window.Lista()->currentItem()), QStringLiteral("1.1"));
+        QCOMPARE(pathOf(window.Lista()->currentIndex()), QStringLiteral("1.1"));
         QVERIFY(window.Lista()->hasFocus());
         QVERIFY(!window.Command1()->isDefault());
     }
@@ -351,7 +415,7 @@ private Q_SLOTS:
             roster.loadXml(QStringLiteral("<Baza Date=\"2024-05-01\"><Services/>"
                                           "<Dzien Id=\"1\"><Sluzba Id=\"3\"/></Dzien></Baza>")));
         TestBilansWindow window(roster);
-        QCOMPARE(window.Lista()->topLevelItemCount(), 0);
+        QCOMPARE(window.Lista()->model()->rowCount(), 0);
         window.Text1()->setText(QStringLiteral("a"));
         window.Search();
         FileDialogs::setNextFileName(QStringLiteral("/nonexistent/x.rtf"));
@@ -408,41 +472,38 @@ private Q_SLOTS:
         TestBilansWindow window(m_roster);
         QVERIFY(Keyboard::showActive(window));
         selectMode(window, mode);
-        if (!start.isEmpty()) {
-            QTreeWidgetItem *node = nodeAt(window.Lista(), start);
-            QVERIFY(node);
-            QVERIFY(Mouse::clickRow(*window.Lista(), node));
-        }
+        if (!start.isEmpty())
+            QVERIFY(Mouse::clickIndex(*window.Lista(), nodeAt(window.Lista(), start)));
         for (const QString &answer : answers)
             Messages::setNextAnswer(answer == u"Yes" ? Messages::Answer::Yes
                                                      : Messages::Answer::No);
         window.Text1()->setText(text);
         QVERIFY(Mouse::click(*window.Command1()));
 
-        QCOMPARE(pathOf(window.Lista()->currentItem()), found);
+        QCOMPARE(pathOf(window.Lista()->currentIndex()), found);
         const QString question =
             QStringLiteral("Nic nie znaleziono. Czy chcesz przeszukać bazę od początku?");
         QCOMPARE(Messages::shown(), QStringList(questions, question));
         // A found node is made visible.
-        QTreeWidgetItem *node = window.Lista()->currentItem();
-        if (node && questions == 0) {
-            for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
-                QVERIFY(up->isExpanded());
+        const QModelIndex node = window.Lista()->currentIndex();
+        if (node.isValid() && questions == 0) {
+            for (QModelIndex up = node.parent(); up.isValid(); up = up.parent())
+                QVERIFY(window.Lista()->isExpanded(up));
         }
     }
 
     void rtfBytes()
     {
         TestBilansWindow window(m_smallRoster);
-        QCOMPARE(RtfExport::document(*window.Lista()), SmallRtf);
+        QCOMPARE(RtfExport::document(*window.Lista()->model()), SmallRtf);
     }
 
     void rtfLevels()
     {
         // Three levels: five spaces a level, an empty paragraph after each group of children.
         TestBilansWindow window(m_roster);
-        const QStringList lines =
-            QString::fromLatin1(RtfExport::document(*window.Lista())).split(QStringLiteral("\r\n"));
+        const QStringList lines = QString::fromLatin1(RtfExport::document(*window.Lista()->model()))
+                                      .split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 2 + 12 + 3 + 2);
         QVERIFY(lines.at(1).endsWith(QStringLiteral("\\pard\\f0\\fs40\\b Beta\\par")));
         QVERIFY(lines.at(2).startsWith(QStringLiteral("\\fs24\\b      ")));

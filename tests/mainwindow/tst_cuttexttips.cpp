@@ -153,13 +153,13 @@ private Q_SLOTS:
         balance.Combo1()->setFocus();
         QTest::keyClick(balance.Combo1(), Qt::Key_Down);
         QCOMPARE(balance.Combo1()->currentIndex(), 1);
-        QTreeWidgetItem *person = rowStarting(balance.Lista(), QStringLiteral("Jankowska"));
-        QVERIFY(person);
+        const QModelIndex person = listRowStarting(balance.Lista(), QStringLiteral("Jankowska"));
+        QVERIFY(person.isValid());
         balance.resize(300, balance.height());
-        QVERIFY(balance.Lista()->visualItemRect(person).width() <
-                balance.Lista()->fontMetrics().horizontalAdvance(person->text(0)));
-        QCOMPARE(Tooltips::tooltipOf(balance.Lista(), balance.Lista()->indexFromItem(person)),
-                 person->text(0));
+        const QString text = person.data().toString();
+        QVERIFY(balance.Lista()->visualRect(person).width() <
+                balance.Lista()->fontMetrics().horizontalAdvance(text));
+        QCOMPARE(Tooltips::tooltipOf(balance.Lista(), person), text);
         balance.close();
 
         Wykluczenia exclusions(m_panel->xmlDocument(), m_panel.get());
