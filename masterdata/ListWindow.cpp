@@ -27,9 +27,35 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 
+// A row of the list: its texts, and its record's id and picture, which the
+// row answers for itself rather than keeping a key text and a picture per row.
+// Every row of the list is one of these.
+class ListRow : public PolishTreeItem
+{
+public:
+    ListRow(const QStringList &texts, qint64 rowId, const QVariant &icon)
+        : PolishTreeItem(texts), id(rowId), m_icon(icon)
+    {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole)
+            return m_icon;
+        // "ID=" and the id, as every list and tree of the program keys its rows.
+        if (column == 0 && role == KeyRole)
+            return Module1::KeyFromId(id);
+        return PolishTreeItem::data(column, role);
+    }
+
+    const qint64 id;
+
+private:
+    const QVariant m_icon;
+};
+
 qint64 rowId(const QTreeWidgetItem *row)
 {
-    return Module1::IdFromKey(row->data(0, KeyRole).toString());
+    return static_cast<const ListRow *>(row)->id;
 }
 
 } // namespace
@@ -43,7 +69,8 @@ public:
 
 ListWindow::ListWindow(const QString &table, const QIcon &rowIcon, SortStart sortStart,
                        QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Controls>()), m_table(table), m_rowIcon(rowIcon),
+    : QDialog(parent), m_ui(std::make_unique<Controls>()), m_table(table),
+      m_rowIcon(QVariant::fromValue(rowIcon)),
       m_sortRecorded(sortStart == SortStart::FirstColumnRecorded)
 {}
 
@@ -136,9 +163,7 @@ void ListWindow::setMyClass(SelectItem *picker)
 
 void ListWindow::addRow(qint64 id, const QStringList &texts, bool select)
 {
-    auto *row = new PolishTreeItem(texts);
-    row->setData(0, KeyRole, Module1::KeyFromId(id));
-    row->setIcon(0, m_rowIcon);
+    auto *row = new ListRow(texts, id, m_rowIcon);
     // A fill sorts once at its end; sorting after every row would be quadratic.
     if (m_filling && !select) {
         m_pending.append(row);

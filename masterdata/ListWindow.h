@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -88,7 +89,7 @@ private:
     class Controls;
     std::unique_ptr<Controls> m_ui;
     const QString m_table;
-    const QIcon m_rowIcon;
+    const QVariant m_rowIcon; // the picture of every row
     QTreeWidget *m_lista = nullptr;
     SelectItem *m_myClass = nullptr;
     bool m_loaded = false;
