@@ -18,10 +18,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,7 +61,90 @@ qint64 rowId(const QTreeWidgetItem *row)
     return static_cast<const ListRow *>(row)->id;
 }
 
+QStringList textsOf(const QTreeWidgetItem *row)
+{
+    QStringList texts;
+    for (int c = 0; c < row->columnCount(); ++c)
+        texts << row->text(c);
+    return texts;
+}
+
 } // namespace
+
+// Which texts the list draws on one line as high as its font's own: a line
+// break starts another line, and a character the font lacks comes from
+// another font, whose line may be higher. While the texts of every row are
+// such (and every row has the one picture), all rows are as high as the
+// first, and the list need not lay out every row's texts to find its height.
+class ListWindow::OneLine
+{
+public:
+    explicit OneLine(const QFont &font) : m_font(font), m_known(0x10000, Unknown)
+    {
+        m_own = lineOf(QString());
+    }
+
+    const QFont &font() const { return m_font; }
+
+    bool holds(const QStringList &texts)
+    {
+        return std::all_of(texts.cbegin(), texts.cend(),
+                           [this](const QString &text) { return holds(text); });
+    }
+
+private:
+    enum Known : quint8 { Unknown, Yes, No };
+    struct Line
+    {
+        qreal ascent = 0;
+        qreal descent = 0;
+        bool operator==(const Line &) const = default;
+    };
+
+    bool holds(QStringView text)
+    {
+        for (const QChar c : text) {
+            quint8 &known = m_known[c.unicode()];
+            if (known == Unknown)
+                known = measure(c) ? Yes : No;
+            if (known == No)
+                return false;
+        }
+        return true;
+    }
+
+    bool measure(QChar c) const
+    {
+        if (c.isSurrogate())
+            return false;
+        switch (c.category()) {
+        case QChar::Other_Control: // "\n" among them
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            return lineOf(QString(c)) == m_own;
+        }
+    }
+
+    Line lineOf(const QString &text) const
+    {
+        QTextLayout layout(text, m_font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        Line result;
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            result = {line.ascent(), line.descent()};
+        }
+        layout.endLayout();
+        return result;
+    }
+
+    QFont m_font;
+    Line m_own;
+    std::vector<quint8> m_known; // by UTF-16 unit
+};
 
 class ListWindow::Controls
 {
@@ -164,6 +250,8 @@ void ListWindow::setMyClass(SelectItem *picker)
 void ListWindow::addRow(qint64 id, const QStringList &texts, bool select)
 {
     auto *row = new ListRow(texts, id, m_rowIcon);
+    if (isOddRow(texts))
+        ++m_oddRows;
     // A fill sorts once at its end; sorting after every row would be quadratic.
     if (m_filling && !select) {
         m_pending.append(row);
@@ -172,6 +260,7 @@ void ListWindow::addRow(qint64 id, const QStringList &texts, bool select)
     if (select)
         m_lista->clearSelection();
     m_lista->addTopLevelItem(row);
+    updateUniformHeights();
     if (m_sorted)
         resort();
     if (select) {
@@ -187,6 +276,7 @@ void ListWindow::beginFill()
     m_lista->clear();
     qDeleteAll(m_pending);
     m_pending.clear();
+    m_oddRows = 0;
     m_filling = true;
 }
 
@@ -205,6 +295,25 @@ void ListWindow::endFill(int fallbackColumn)
         m_lista->header()->setSortIndicator(fallbackColumn, Qt::AscendingOrder);
     }
     m_lista->addTopLevelItems(rows);
+    updateUniformHeights();
+}
+
+bool ListWindow::isOddRow(const QStringList &texts)
+{
+    if (!m_oneLine || m_oneLine->font() != m_lista->font())
+        m_oneLine = std::make_unique<OneLine>(m_lista->font());
+    return !m_oneLine->holds(texts);
+}
+
+void ListWindow::updateUniformHeights()
+{
+    const bool uniform = m_oddRows == 0;
+    if (uniform == m_lista->uniformRowHeights())
+        return;
+    m_lista->setUniformRowHeights(uniform);
+    // The list takes the common height from its first row when it lays its rows out.
+    if (uniform)
+        m_lista->doItemsLayout();
 }
 
 QTreeWidgetItem *ListWindow::selectedRow() const
@@ -221,8 +330,13 @@ void ListWindow::rewriteSelectedRow(const QStringList &texts)
     QTreeWidgetItem *row = selectedRow();
     if (!row)
         return;
+    if (isOddRow(textsOf(row)))
+        --m_oddRows;
     for (int c = 0; c < texts.size(); ++c)
         row->setText(c, texts.at(c));
+    if (isOddRow(textsOf(row)))
+        ++m_oddRows;
+    updateUniformHeights();
     if (m_sorted)
         resort();
 }
@@ -256,10 +370,13 @@ void ListWindow::deleteSelectedRows()
             continue;
         if (!db->execute(sql, {rowId(row)})) {
             Messages::critical(db->errorString());
-            return;
+            break;
         }
+        if (isOddRow(textsOf(row)))
+            --m_oddRows;
         delete row;
     }
+    updateUniformHeights();
 }
 
 void ListWindow::answerPicker()
@@ -318,6 +435,15 @@ int ListWindow::showModal(QDialog &dialog)
 
 bool ListWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Another font may draw other texts on lines of other heights.
+    if (watched == m_lista && event->type() == QEvent::FontChange && !m_filling) {
+        m_oddRows = 0;
+        for (int i = 0; i < m_lista->topLevelItemCount(); ++i) {
+            if (isOddRow(textsOf(m_lista->topLevelItem(i))))
+                ++m_oddRows;
+        }
+        updateUniformHeights();
+    }
     if (watched == m_lista && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

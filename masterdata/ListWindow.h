@@ -85,9 +85,14 @@ private:
     QTreeWidgetItem *selectedRow() const;
     void listDoubleClicked();
     void resort();
+    // Whether a row of these texts needs a height of its own.
+    bool isOddRow(const QStringList &texts);
+    void updateUniformHeights();
 
     class Controls;
+    class OneLine;
     std::unique_ptr<Controls> m_ui;
+    std::unique_ptr<OneLine> m_oneLine;
     const QString m_table;
     const QVariant m_rowIcon; // the picture of every row
     QTreeWidget *m_lista = nullptr;
@@ -99,4 +104,6 @@ private:
     QList<QTreeWidgetItem *> m_pending; // the rows of a fill, not yet in the list
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // Rows whose texts are not drawn on one line of the font's own height.
+    int m_oddRows = 0;
 };

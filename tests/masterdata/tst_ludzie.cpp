@@ -58,6 +58,16 @@ QLineEdit *nameEditor(const Ludzie &window)
     return nullptr;
 }
 
+// The person editor, once it opens, gets the text in the field and saves.
+void whenEditing(TestLudzie &window, const QString &field, const QString &text)
+{
+    window.onModal = [field, text](QDialog &dialog) {
+        auto &editor = static_cast<Ludzie_item &>(dialog);
+        editor.findChild<QLineEdit *>(field)->setText(text);
+        QVERIFY(editor.save());
+    };
+}
+
 [[nodiscard]] bool clickToolbarItem(Ludzie &window, const QString &key)
 {
     return Mouse::clickItem(*window.findChild<ToolBarN *>(), key);
@@ -196,6 +206,52 @@ private Q_SLOTS:
         QVERIFY(Mouse::clickHeader(*window.lista(), 1));
         QCOMPARE(column(window.lista(), 1),
                  QStringList({"Adam", "Ćwik", "Ewa", "Jan", "Jerzy", "Piotr", "Żaneta"}));
+    }
+
+    // Every row is as high as the list measures it: a name on two lines gets
+    // a row of its own height, the others keep theirs, edited or not.
+    void rowHeights()
+    {
+        addPerson(m_beta, QStringLiteral("Nowicka\nWolska"), QStringLiteral("Ewa"));
+        TestLudzie window;
+        QVERIFY(Keyboard::showActive(window));
+        QTreeWidget *list = window.lista();
+        const auto measured = [list](const QString &when) {
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const QRect drawn = list->visualItemRect(list->topLevelItem(i));
+                if (drawn.height() != list->sizeHintForRow(i)) {
+                    qWarning("%s: row %d drawn %d high, measured %d", qPrintable(when), i,
+                             drawn.height(), list->sizeHintForRow(i));
+                    return false;
+                }
+            }
+            return true;
+        };
+        QTreeWidgetItem *twoLines = list->topLevelItem(3);
+        QCOMPARE(twoLines->text(0), QStringLiteral("Nowicka\nWolska"));
+        QVERIFY(measured(QStringLiteral("filled")));
+        QVERIFY(list->visualItemRect(twoLines).height() >
+                list->visualItemRect(list->topLevelItem(0)).height());
+
+        whenEditing(window, QStringLiteral("txt0"), QStringLiteral("Nowicka-Wolska"));
+        QVERIFY(Mouse::doubleClickRow(*list, twoLines));
+        QCOMPARE(twoLines->text(0), QStringLiteral("Nowicka-Wolska"));
+        QVERIFY(measured(QStringLiteral("edited")));
+        QCOMPARE(list->visualItemRect(twoLines).height(),
+                 list->visualItemRect(list->topLevelItem(0)).height());
+
+        // Back on two lines, sorted; then deleted.
+        whenEditing(window, QStringLiteral("txt0"), QStringLiteral("Nowicka\nWolska"));
+        QVERIFY(Mouse::clickHeader(*list, 0));
+        QVERIFY(Mouse::doubleClickRow(*list, twoLines));
+        QVERIFY(measured(QStringLiteral("edited back")));
+        QVERIFY(list->visualItemRect(twoLines).height() >
+                list->visualItemRect(list->topLevelItem(0)).height());
+        QVERIFY(Mouse::clickRow(*list, twoLines));
+        Messages::setNextAnswer(Messages::Answer::Yes);
+        QVERIFY(clickToolbarItem(window, QStringLiteral("del")));
+        QCOMPARE(list->topLevelItemCount(), 4);
+        QVERIFY(measured(QStringLiteral("deleted")));
     }
 
     // Arrow keys and type-ahead on the tree move the list with the current
