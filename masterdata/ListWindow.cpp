@@ -32,7 +32,10 @@ constexpr int KeyRole = Qt::UserRole;
 
 // A row of the list: its texts, and its record's id and picture, which the
 // row answers for itself rather than keeping a key text and a picture per row.
-// Every row of the list is one of these.
+// While the list sorts, each row carries its place in the new order, worked
+// out beforehand by sort keys: the list then moves its rows (and its
+// selection, current row and scroll position with them) comparing places,
+// not texts. Every row of the list is one of these.
 class ListRow : public PolishTreeItem
 {
 public:
@@ -50,7 +53,16 @@ public:
         return PolishTreeItem::data(column, role);
     }
 
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const qsizetype otherPlace = static_cast<const ListRow &>(other).place;
+        if (place >= 0 && otherPlace >= 0)
+            return place < otherPlace;
+        return PolishTreeItem::operator<(other);
+    }
+
     const qint64 id;
+    qsizetype place = -1;
 
 private:
     const QVariant m_icon;
@@ -262,7 +274,7 @@ void ListWindow::addRow(qint64 id, const QStringList &texts, bool select)
     m_lista->addTopLevelItem(row);
     updateUniformHeights();
     if (m_sorted)
-        resort();
+        resort(row);
     if (select) {
         m_lista->setCurrentItem(row);
         m_lista->clearSelection();
@@ -338,7 +350,7 @@ void ListWindow::rewriteSelectedRow(const QStringList &texts)
         ++m_oddRows;
     updateUniformHeights();
     if (m_sorted)
-        resort();
+        resort(row);
 }
 
 void ListWindow::editSelected()
@@ -413,11 +425,44 @@ void ListWindow::sortByColumn(int column)
     resort();
 }
 
-void ListWindow::resort()
+void ListWindow::resort(QTreeWidgetItem *moved)
 {
     m_lista->header()->setSortIndicatorShown(true);
     m_lista->header()->setSortIndicator(m_sortColumn, m_sortOrder);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(m_lista->topLevelItemCount());
+    for (int i = 0; i < m_lista->topLevelItemCount(); ++i)
+        rows.append(m_lista->topLevelItem(i));
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    const qsizetype from = moved ? rows.indexOf(moved) : -1;
+    if (from >= 0) {
+        // The other rows stand sorted: the moved one goes after the rows that
+        // come before its text and, among rows of its text, where it stood.
+        rows.removeAt(from);
+        const QString text = moved->text(m_sortColumn);
+        const auto before = [&](const QString &a, const QString &b) {
+            const int order = PolishTreeItem::compare(a, b);
+            return descending ? order > 0 : order < 0;
+        };
+        const auto first = std::partition_point(rows.cbegin(), rows.cend(), [&](auto *row) {
+            return before(row->text(m_sortColumn), text);
+        });
+        const auto last = std::partition_point(
+            first, rows.cend(), [&](auto *row) { return !before(text, row->text(m_sortColumn)); });
+        const qsizetype to =
+            std::clamp(from, qsizetype(first - rows.cbegin()), qsizetype(last - rows.cbegin()));
+        rows.insert(to, moved);
+    } else {
+        // The order by sort keys, rows of equal texts in their present order,
+        // as the list's own stable sort would leave them.
+        PolishTreeItem::sortByText(rows, m_sortColumn, m_sortOrder);
+    }
+    // The list sorts by those places, in either direction.
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        static_cast<ListRow *>(rows[i])->place = descending ? rows.size() - 1 - i : i;
     m_lista->sortItems(m_sortColumn, m_sortOrder);
+    for (QTreeWidgetItem *row : std::as_const(rows))
+        static_cast<ListRow *>(row)->place = -1;
 }
 
 void ListWindow::listDoubleClicked()

@@ -84,7 +84,9 @@ protected:
 private:
     QTreeWidgetItem *selectedRow() const;
     void listDoubleClicked();
-    void resort();
+    // Sorts the list by the user's column; with moved, the one row whose
+    // text changed in a list sorted otherwise.
+    void resort(QTreeWidgetItem *moved = nullptr);
     // Whether a row of these texts needs a height of its own.
     bool isOddRow(const QStringList &texts);
     void updateUniformHeights();

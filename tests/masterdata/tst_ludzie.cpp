@@ -208,6 +208,35 @@ private Q_SLOTS:
                  QStringList({"Adam", "Ćwik", "Ewa", "Jan", "Jerzy", "Piotr", "Żaneta"}));
     }
 
+    // A person edited while the list is sorted goes to the place the new text
+    // takes: among people of that text on the side it came from, as a sort of
+    // the whole list leaves it; the selection and the current row go with it.
+    void editWhileSorted()
+    {
+        TestLudzie window;
+        QVERIFY(Keyboard::showActive(window));
+        QTreeWidget *list = window.lista();
+        QVERIFY(Mouse::clickHeader(*list, 1));
+        QCOMPARE(column(list, 0), QStringList({"Kowalski", "Adamczyk", "Nowak", "Zieliński"}));
+        // From above the people named Jan: the first of them.
+        QVERIFY(clickRow(window, "Kowalski"));
+        whenEditing(window, QStringLiteral("txt1"), QStringLiteral("Jan"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(column(list, 0), QStringList({"Adamczyk", "Kowalski", "Nowak", "Zieliński"}));
+        QCOMPARE(column(list, 1), QStringList({"Ewa", "Jan", "Jan", "Piotr"}));
+        // From below the people named Ewa: the last of them.
+        QVERIFY(clickRow(window, "Nowak"));
+        QVERIFY(clickRow(window, "Zieliński", Qt::ControlModifier));
+        whenEditing(window, QStringLiteral("txt1"), QStringLiteral("Ewa"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(window.modalCount, 2);
+        QCOMPARE(column(list, 0), QStringList({"Adamczyk", "Zieliński", "Kowalski", "Nowak"}));
+        QCOMPARE(list->currentItem(), rowWithSurname(list, "Zieliński"));
+        QCOMPARE(list->selectedItems().size(), 2);
+        QVERIFY(rowWithSurname(list, "Nowak")->isSelected());
+        QVERIFY(rowWithSurname(list, "Zieliński")->isSelected());
+    }
+
     // Every row is as high as the list measures it: a name on two lines gets
     // a row of its own height, the others keep theirs, edited or not.
     void rowHeights()
