@@ -16,7 +16,10 @@
 #include "platform/db/Recordset.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextLayout>
 #include <QTreeWidget>
@@ -328,6 +331,28 @@ void ListWindow::updateUniformHeights()
         m_lista->doItemsLayout();
 }
 
+QList<QTreeWidgetItem *> ListWindow::selectedRows() const
+{
+    // By the selection's ranges: asking each row would go through every range.
+    QList<int> places;
+    const QItemSelection selection = m_lista->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        if (range.parent().isValid())
+            continue;
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            places.append(r);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(places.size());
+    for (int r : std::as_const(places)) {
+        if (QTreeWidgetItem *row = m_lista->topLevelItem(r))
+            rows.append(row);
+    }
+    return rows;
+}
+
 QTreeWidgetItem *ListWindow::selectedRow() const
 {
     QTreeWidgetItem *row = m_lista->currentItem();
@@ -365,7 +390,8 @@ void ListWindow::editSelected()
 
 void ListWindow::deleteSelectedRows()
 {
-    if (m_lista->selectedItems().isEmpty())
+    const QList<QTreeWidgetItem *> doomed = selectedRows();
+    if (doomed.isEmpty())
         return;
     if (Messages::show(QStringLiteral("Czy chcesz usunąć wybrane pozycje?"),
                        Messages::Icon::Question,
@@ -374,21 +400,61 @@ void ListWindow::deleteSelectedRows()
     Db::Database *db = Globals::database();
     if (!db)
         return;
-    // The table is one of the program's own names, never user text.
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE id=?").arg(m_table);
-    for (int i = m_lista->topLevelItemCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem *row = m_lista->topLevelItem(i);
-        if (!row->isSelected())
-            continue;
-        if (!db->execute(sql, {rowId(row)})) {
-            Messages::critical(db->errorString());
-            break;
+    // From the bottom up, in one piece: all of them go, or none.
+    QList<QVariantList> ids;
+    ids.reserve(doomed.size());
+    for (auto it = doomed.crbegin(); it != doomed.crend(); ++it)
+        ids.append(QVariantList{rowId(*it)});
+    bool ok = false;
+    {
+        Db::Transaction transaction(*db);
+        // The table is one of the program's own names, never user text.
+        ok = transaction.isActive() &&
+             db->executeEach(QStringLiteral("DELETE FROM %1 WHERE id=?").arg(m_table), ids) &&
+             transaction.commit();
+    }
+    if (!ok) {
+        Messages::critical(db->errorString());
+        return;
+    }
+    removeRows(doomed);
+}
+
+void ListWindow::removeRows(const QList<QTreeWidgetItem *> &doomed)
+{
+    const QSet<const QTreeWidgetItem *> gone(doomed.cbegin(), doomed.cend());
+    // The current row, when it goes, passes to the nearest row left above it,
+    // else to the first row left: as when the rows go one by one from the bottom.
+    QTreeWidgetItem *current = m_lista->currentItem();
+    if (current && gone.contains(current)) {
+        QTreeWidgetItem *next = nullptr;
+        for (int i = m_lista->indexOfTopLevelItem(current); i >= 0 && !next; --i) {
+            if (!gone.contains(m_lista->topLevelItem(i)))
+                next = m_lista->topLevelItem(i);
         }
+        for (int i = 0; i < m_lista->topLevelItemCount() && !next; ++i) {
+            if (!gone.contains(m_lista->topLevelItem(i)))
+                next = m_lista->topLevelItem(i);
+        }
+        current = next;
+    }
+    const int top = m_lista->verticalScrollBar()->value();
+    // Every row out and the rest back in at once: with rows taken out one by
+    // one, the list lays all its rows out again for each.
+    QList<QTreeWidgetItem *> rows = m_lista->invisibleRootItem()->takeChildren();
+    for (const QTreeWidgetItem *row : doomed) {
         if (isOddRow(textsOf(row)))
             --m_oddRows;
-        delete row;
     }
+    rows.removeIf([&gone](const QTreeWidgetItem *row) { return gone.contains(row); });
+    qDeleteAll(doomed);
+    m_lista->addTopLevelItems(rows);
     updateUniformHeights();
+    // Laid out now, so that the list scrolls as far as before, as its rows allow.
+    m_lista->doItemsLayout();
+    m_lista->verticalScrollBar()->setValue(top);
+    if (current)
+        m_lista->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
 }
 
 void ListWindow::answerPicker()

@@ -579,6 +579,37 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Czy chcesz usunąć wybrane pozycje?")});
         QCOMPARE(column(window.lista(), 0), left);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ludzie")), left.size());
+        if (answer != int(Messages::Answer::Yes))
+            return;
+        // The current row passes to the nearest row left above it, else to the
+        // first one.
+        QVERIFY(window.lista()->selectedItems().isEmpty());
+        QCOMPARE(window.lista()->currentItem()->text(0), QStringLiteral("Nowak"));
+        QVERIFY(clickRow(window, "Adamczyk"));
+        Messages::setNextAnswer(Messages::Answer::Yes);
+        QVERIFY(clickToolbarItem(window, QStringLiteral("del")));
+        QCOMPARE(column(window.lista(), 0), QStringList{"Nowak"});
+        QCOMPARE(window.lista()->currentItem()->text(0), QStringLiteral("Nowak"));
+    }
+
+    // People the table refuses to let go: none of the selected goes, from the
+    // list or the table, and the planner reads why.
+    void deleteIsAllOrNothing()
+    {
+        QVERIFY(
+            TestSupport::exec(db(), QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON ludzie "
+                                                   "WHEN old.nazwisko='Kowalski' BEGIN SELECT "
+                                                   "RAISE(ABORT, 'x'); END")));
+        Ludzie window;
+        QVERIFY(Keyboard::showActive(window));
+        QVERIFY(clickRow(window, "Kowalski"));
+        QVERIFY(clickRow(window, "Nowak", Qt::ControlModifier));
+        Messages::setNextAnswer(Messages::Answer::Yes);
+        QVERIFY(clickToolbarItem(window, QStringLiteral("del")));
+        QCOMPARE(Messages::shown().size(), 2);
+        QCOMPARE(column(window.lista(), 0),
+                 QStringList({"Adamczyk", "Kowalski", "Nowak", "Zieliński"}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ludzie")), 4);
     }
 
     void newPersonNeedsAGroup()
