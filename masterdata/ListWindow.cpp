@@ -12,9 +12,10 @@
 #include "core/ui/Module1Ui.h"
 #include "masterdata/MasterDataCommon.h"
 #include "masterdata/SelectItem.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -459,23 +460,43 @@ void ListWindow::removeRows(const QList<QTreeWidgetItem *> &doomed)
 
 void ListWindow::answerPicker()
 {
-    QStringList entries;
-    if (Db::Database *db = Globals::database()) {
-        auto rs = db->openTable(m_table);
-        if (rs) {
-            for (int i = 0; i < m_lista->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem *row = m_lista->topLevelItem(i);
-                if (!row->isSelected())
-                    continue;
-                if (!rs->seek(QStringLiteral("PrimaryKey"), rowId(row)))
-                    continue;
-                entries << QString::number(rs->integer(QStringLiteral("id"))) + u';' +
-                               pickerName(*rs);
-            }
+    QString answer;
+    QList<qint64> chosen;
+    for (const QTreeWidgetItem *row : selectedRows())
+        chosen.append(rowId(row));
+    Db::Database *db = Globals::database();
+    if (db && !chosen.isEmpty()) {
+        // The chosen rows' names as stored now, read in one walk over the
+        // table; a row whose record is gone is left out.
+        const QSet<qint64> wanted(chosen.cbegin(), chosen.cend());
+        QHash<qint64, QString> names;
+        names.reserve(wanted.size());
+        const QStringList columns = pickerColumns();
+        // The table and its columns are the program's own names, never user text.
+        Db::Cursor rows(*db, QStringLiteral("SELECT id, %1 FROM %2 ORDER BY rowid")
+                                 .arg(columns.join(u','), m_table));
+        while (rows.next()) {
+            const qint64 id = rows.integer(0);
+            if (!wanted.contains(id) || names.contains(id))
+                continue;
+            QString name = rows.text(1);
+            for (int c = 2; c <= columns.size(); ++c)
+                name += u' ' + rows.text(c);
+            names.insert(id, name);
+        }
+        if (rows.failed())
+            Messages::critical(db->errorString());
+        for (qint64 id : std::as_const(chosen)) {
+            const auto name = names.constFind(id);
+            if (name == names.constEnd())
+                continue;
+            if (!answer.isEmpty())
+                answer += SelectItem::Separator;
+            answer += QString::number(id) + u';' + *name;
         }
     }
     if (m_myClass)
-        m_myClass->setResult(entries.join(SelectItem::Separator));
+        m_myClass->setResult(answer);
     accept();
 }
 

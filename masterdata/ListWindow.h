@@ -15,10 +15,6 @@ class QTreeWidgetItem;
 class SelectItem;
 class ToolBarN;
 
-namespace Db {
-class Recordset;
-}
-
 // What the people and duties windows share: a toolbar over one "Ogólne" tab
 // with the list of one table's rows, "Wybierz"/"Zamknij" below, sorting by a
 // header click, Enter or a double click to edit, and the picker's answer.
@@ -65,8 +61,9 @@ protected:
     virtual void refill() = 0;
     // Opens the editor of the row with the id.
     virtual void editRow(qint64 id) = 0;
-    // The picker's text of the row after "<id>;".
-    virtual QString pickerName(const Db::Recordset &row) const = 0;
+    // The table's columns whose texts, joined by blanks, follow "<id>;" in
+    // the picker's answer.
+    virtual QStringList pickerColumns() const = 0;
 
     bool isSorted() const { return m_sorted; }
     // A fill of the list: beginFill empties it, the rows added until endFill
