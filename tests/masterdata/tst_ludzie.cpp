@@ -144,7 +144,13 @@ private Q_SLOTS:
         QCOMPARE(column(window.lista(), 0),
                  QStringList({"Adamczyk", "Kowalski", "Nowak", "Zieliński"}));
         QVERIFY(window.lista()->topLevelItem(0)->isSelected());
-        QCOMPARE(rowWithSurname(window.lista(), "Nowak")->text(2), QStringLiteral("kpr."));
+        const QTreeWidgetItem *nowak = rowWithSurname(window.lista(), "Nowak");
+        QCOMPARE(nowak->text(2), QStringLiteral("kpr."));
+        // Each row carries its person's key and the list's picture.
+        QCOMPARE(nowak->data(0, Qt::UserRole).toString(),
+                 QStringLiteral("ID=%1").arg(
+                     count(QStringLiteral("SELECT id FROM ludzie WHERE nazwisko='Nowak'"))));
+        QVERIFY(!nowak->icon(0).isNull());
 
         const QString betaKey = QStringLiteral("ID=%1").arg(m_beta);
         QVERIFY(clickNode(window, betaKey));
@@ -206,6 +212,17 @@ private Q_SLOTS:
         QVERIFY(Mouse::clickHeader(*window.lista(), 1));
         QCOMPARE(column(window.lista(), 1),
                  QStringList({"Adam", "Ćwik", "Ewa", "Jan", "Jerzy", "Piotr", "Żaneta"}));
+
+        // The selected rows stay selected, and the current one current, wherever the sort puts
+        // them.
+        QVERIFY(clickRow(window, "Nowak"));
+        QVERIFY(clickRow(window, "de Wit", Qt::ControlModifier));
+        QVERIFY(Mouse::clickHeader(*window.lista(), 1));
+        QCOMPARE(column(window.lista(), 1),
+                 QStringList({"Żaneta", "Piotr", "Jerzy", "Jan", "Ewa", "Ćwik", "Adam"}));
+        QCOMPARE(window.lista()->currentItem(), rowWithSurname(window.lista(), "de Wit"));
+        QCOMPARE(window.lista()->selectedItems().size(), 2);
+        QVERIFY(rowWithSurname(window.lista(), "Nowak")->isSelected());
     }
 
     // A person edited while the list is sorted goes to the place the new text
