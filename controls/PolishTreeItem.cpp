@@ -4,7 +4,6 @@
 
 #include <QTreeWidget>
 
-#include <functional>
 #include <vector>
 
 int PolishTreeItem::compare(const QString &a, const QString &b)
@@ -29,20 +28,18 @@ QTreeWidgetItem *PolishTreeItem::clone() const
 void PolishTreeItem::sortByText(QList<QTreeWidgetItem *> &items, int column, Qt::SortOrder order,
                                 int thenColumn)
 {
+    // Rows of equal texts in the column in the order of thenColumn: sorted by
+    // that first, as the sort keeps the order of equal texts. Both sorts then
+    // go by sort keys alone.
+    if (thenColumn >= 0 && thenColumn != column)
+        sortByText(items, thenColumn);
     // Each text read once.
     QList<QString> texts;
-    QList<QString> then;
     texts.reserve(items.size());
-    for (const QTreeWidgetItem *item : std::as_const(items)) {
+    for (const QTreeWidgetItem *item : std::as_const(items))
         texts.append(item->text(column));
-        if (thenColumn >= 0)
-            then.append(item->text(thenColumn));
-    }
-    std::function<bool(qsizetype, qsizetype)> byThen;
-    if (thenColumn >= 0)
-        byThen = [&](qsizetype a, qsizetype b) { return compare(then[a], then[b]) < 0; };
     const std::vector<qsizetype> places =
-        PolishOrder::sortedPlaces(texts, order == Qt::DescendingOrder, byThen);
+        PolishOrder::sortedPlaces(texts, order == Qt::DescendingOrder);
     const QList<QTreeWidgetItem *> before = items;
     for (size_t i = 0; i < places.size(); ++i)
         items[qsizetype(i)] = before[places[i]];

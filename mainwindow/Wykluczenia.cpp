@@ -18,7 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -74,6 +74,28 @@ private:
     Db::Cursor m_people;
     QHash<qint64, QString> m_groupNames;
     QHash<qint64, QString> m_personNames;
+};
+
+// The period texts of the view's lines, each made once: one absence keeps a
+// person out on each of its days.
+class Periods
+{
+public:
+    QString of(const QString &date1, const QString &date2)
+    {
+        const Dates dates{date1, date2};
+        const auto it = m_texts.constFind(dates);
+        if (it != m_texts.constEnd())
+            return *it;
+        const QString text = Module1::FormatPeriod(QDate::fromString(date1.left(10), Qt::ISODate),
+                                                   QDate::fromString(date2.left(10), Qt::ISODate));
+        m_texts.insert(dates, text);
+        return text;
+    }
+
+private:
+    using Dates = std::pair<QString, QString>;
+    QHash<Dates, QString> m_texts;
 };
 
 } // namespace
@@ -135,6 +157,7 @@ void Wykluczenia::BuildExclusionsTree(const Xml::Document *document)
         const QIcon dayIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
         const QIcon lineIcon = style()->standardIcon(QStyle::SP_FileIcon);
         Names names(*db);
+        Periods periods;
         // Built apart from the tree, which takes the days at once.
         QList<QTreeWidgetItem *> dayNodes;
         const QList<Xml::Node> days = document->selectNodes(QStringLiteral("/Baza/Exclusions/Day"));
@@ -154,20 +177,15 @@ void Wykluczenia::BuildExclusionsTree(const Xml::Document *document)
                 const QString name = names.of(kind, id);
                 if (name.isEmpty())
                     continue;
-                const QDate from = QDate::fromString(
-                    item.attribute(QStringLiteral("Date1")).left(10), Qt::ISODate);
-                const QDate to = QDate::fromString(item.attribute(QStringLiteral("Date2")).left(10),
-                                                   Qt::ISODate);
-                lines.append(name + QStringLiteral(" (zw. ") + Module1::FormatPeriod(from, to) +
+                lines.append(name + QStringLiteral(" (zw. ") +
+                             periods.of(item.attribute(QStringLiteral("Date1")),
+                                        item.attribute(QStringLiteral("Date2"))) +
                              u')');
             }
-            std::sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
-                return PolishOrder::compare(a, b) < 0;
-            });
             QList<QTreeWidgetItem *> lineNodes;
             lineNodes.reserve(lines.size());
-            for (const QString &line : std::as_const(lines)) {
-                auto *lineNode = new QTreeWidgetItem(QStringList{line});
+            for (qsizetype place : PolishOrder::sortedPlaces(lines, false)) {
+                auto *lineNode = new QTreeWidgetItem(QStringList{lines.at(place)});
                 lineNode->setIcon(0, lineIcon);
                 lineNodes.append(lineNode);
             }

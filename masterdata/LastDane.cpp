@@ -1,7 +1,6 @@
 #include "masterdata/LastDane.h"
 
 #include "controls/BlueCommand.h"
-#include "controls/PolishTreeItem.h"
 #include "core/DateTimeText.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -16,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
+#include "platform/text/PolishOrder.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -30,7 +30,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -108,6 +107,24 @@ QString shownDate(const QDate &date, const QTime &time)
     }
     return text;
 }
+
+// Holds back the grid's drawing while it lives.
+class CellsDrawnAfter
+{
+public:
+    explicit CellsDrawnAfter(FlexGrid *grid)
+        : m_cells(grid->viewport()), m_drawing(m_cells->updatesEnabled())
+    {
+        m_cells->setUpdatesEnabled(false);
+    }
+    ~CellsDrawnAfter() { m_cells->setUpdatesEnabled(m_drawing); }
+    CellsDrawnAfter(const CellsDrawnAfter &) = delete;
+    CellsDrawnAfter &operator=(const CellsDrawnAfter &) = delete;
+
+private:
+    QWidget *m_cells;
+    bool m_drawing;
+};
 
 } // namespace
 
@@ -334,16 +351,19 @@ void LastDane::chooseGroup(int index)
         if (rows.failed())
             Messages::critical(db->errorString());
     }
-    std::stable_sort(people.begin(), people.end(), [](const Person &a, const Person &b) {
-        return PolishTreeItem::compare(a.nazwisko, b.nazwisko) < 0;
-    });
+    // By sort keys, people of one surname in the table's order.
+    QList<QString> surnames;
+    surnames.reserve(qsizetype(people.size()));
+    for (const Person &person : people)
+        surnames.append(person.nazwisko);
+    const std::vector<qsizetype> order = PolishOrder::sortedPlaces(surnames, false);
     // The grid takes its rows at once, then their texts and stripes.
     m_lista->setRows(1 + int(people.size()));
     m_people.reserve(qsizetype(people.size()));
     m_rowOf.reserve(qsizetype(people.size()));
     m_dates.reserve(qsizetype(people.size()));
     for (int row = 1; row <= int(people.size()); ++row) {
-        const Person &person = people[size_t(row - 1)];
+        const Person &person = people[size_t(order[size_t(row - 1)])];
         m_lista->setText(row, 0, person.shown);
         m_people.append(person.id);
         m_rowOf.insert(person.id, row);
@@ -372,6 +392,8 @@ void LastDane::LoadMonth()
     }
     if (m_groups->currentIndex() < 0)
         return;
+    // The grid is drawn once the month is in, not asked to draw each cell it gets.
+    const CellsDrawnAfter drawnAfter(m_lista);
     m_rows = QList<RowState>(m_lista->rows() - 1);
     for (int r = 1; r < m_lista->rows(); ++r) {
         m_lista->setText(r, 1, QString());
@@ -391,7 +413,7 @@ void LastDane::LoadMonth()
         // the counts: so does the grid.
         QList<qint64> sums(m_rows.size());
         while (rows.next()) {
-            const std::optional<qint64> person = MasterData::storedId(rows.value(1));
+            const std::optional<qint64> person = rows.wholeNumber(1);
             const int row = person ? rowOfPerson(*person) : -1;
             if (row < 1)
                 continue;

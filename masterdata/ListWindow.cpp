@@ -12,27 +12,155 @@
 #include "core/ui/Module1Ui.h"
 #include "masterdata/MasterDataCommon.h"
 #include "masterdata/SelectItem.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 
+#include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 
+// A row of the list: its texts, and its record's id and picture, which the
+// row answers for itself rather than keeping a key text and a picture per row.
+// While the list sorts, each row carries its place in the new order, worked
+// out beforehand by sort keys: the list then moves its rows (and its
+// selection, current row and scroll position with them) comparing places,
+// not texts. Every row of the list is one of these.
+class ListRow : public PolishTreeItem
+{
+public:
+    ListRow(const QStringList &texts, qint64 rowId, const QVariant &icon)
+        : PolishTreeItem(texts), id(rowId), m_icon(icon)
+    {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole)
+            return m_icon;
+        // "ID=" and the id, as every list and tree of the program keys its rows.
+        if (column == 0 && role == KeyRole)
+            return Module1::KeyFromId(id);
+        return PolishTreeItem::data(column, role);
+    }
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const qsizetype otherPlace = static_cast<const ListRow &>(other).place;
+        if (place >= 0 && otherPlace >= 0)
+            return place < otherPlace;
+        return PolishTreeItem::operator<(other);
+    }
+
+    const qint64 id;
+    qsizetype place = -1;
+
+private:
+    const QVariant m_icon;
+};
+
 qint64 rowId(const QTreeWidgetItem *row)
 {
-    return Module1::IdFromKey(row->data(0, KeyRole).toString());
+    return static_cast<const ListRow *>(row)->id;
+}
+
+QStringList textsOf(const QTreeWidgetItem *row)
+{
+    QStringList texts;
+    for (int c = 0; c < row->columnCount(); ++c)
+        texts << row->text(c);
+    return texts;
 }
 
 } // namespace
+
+// Which texts the list draws on one line as high as its font's own: a line
+// break starts another line, and a character the font lacks comes from
+// another font, whose line may be higher. While the texts of every row are
+// such (and every row has the one picture), all rows are as high as the
+// first, and the list need not lay out every row's texts to find its height.
+class ListWindow::OneLine
+{
+public:
+    explicit OneLine(const QFont &font) : m_font(font), m_known(0x10000, Unknown)
+    {
+        m_own = lineOf(QString());
+    }
+
+    const QFont &font() const { return m_font; }
+
+    bool holds(const QStringList &texts)
+    {
+        return std::all_of(texts.cbegin(), texts.cend(),
+                           [this](const QString &text) { return holds(text); });
+    }
+
+private:
+    enum Known : quint8 { Unknown, Yes, No };
+    struct Line
+    {
+        qreal ascent = 0;
+        qreal descent = 0;
+        bool operator==(const Line &) const = default;
+    };
+
+    bool holds(QStringView text)
+    {
+        for (const QChar c : text) {
+            quint8 &known = m_known[c.unicode()];
+            if (known == Unknown)
+                known = measure(c) ? Yes : No;
+            if (known == No)
+                return false;
+        }
+        return true;
+    }
+
+    bool measure(QChar c) const
+    {
+        if (c.isSurrogate())
+            return false;
+        switch (c.category()) {
+        case QChar::Other_Control: // "\n" among them
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            return lineOf(QString(c)) == m_own;
+        }
+    }
+
+    Line lineOf(const QString &text) const
+    {
+        QTextLayout layout(text, m_font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        Line result;
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            result = {line.ascent(), line.descent()};
+        }
+        layout.endLayout();
+        return result;
+    }
+
+    QFont m_font;
+    Line m_own;
+    std::vector<quint8> m_known; // by UTF-16 unit
+};
 
 class ListWindow::Controls
 {
@@ -43,7 +171,8 @@ public:
 
 ListWindow::ListWindow(const QString &table, const QIcon &rowIcon, SortStart sortStart,
                        QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Controls>()), m_table(table), m_rowIcon(rowIcon),
+    : QDialog(parent), m_ui(std::make_unique<Controls>()), m_table(table),
+      m_rowIcon(QVariant::fromValue(rowIcon)),
       m_sortRecorded(sortStart == SortStart::FirstColumnRecorded)
 {}
 
@@ -136,9 +265,9 @@ void ListWindow::setMyClass(SelectItem *picker)
 
 void ListWindow::addRow(qint64 id, const QStringList &texts, bool select)
 {
-    auto *row = new PolishTreeItem(texts);
-    row->setData(0, KeyRole, Module1::KeyFromId(id));
-    row->setIcon(0, m_rowIcon);
+    auto *row = new ListRow(texts, id, m_rowIcon);
+    if (isOddRow(texts))
+        ++m_oddRows;
     // A fill sorts once at its end; sorting after every row would be quadratic.
     if (m_filling && !select) {
         m_pending.append(row);
@@ -147,8 +276,9 @@ void ListWindow::addRow(qint64 id, const QStringList &texts, bool select)
     if (select)
         m_lista->clearSelection();
     m_lista->addTopLevelItem(row);
+    updateUniformHeights();
     if (m_sorted)
-        resort();
+        resort(row);
     if (select) {
         m_lista->setCurrentItem(row);
         m_lista->clearSelection();
@@ -162,6 +292,7 @@ void ListWindow::beginFill()
     m_lista->clear();
     qDeleteAll(m_pending);
     m_pending.clear();
+    m_oddRows = 0;
     m_filling = true;
 }
 
@@ -180,6 +311,47 @@ void ListWindow::endFill(int fallbackColumn)
         m_lista->header()->setSortIndicator(fallbackColumn, Qt::AscendingOrder);
     }
     m_lista->addTopLevelItems(rows);
+    updateUniformHeights();
+}
+
+bool ListWindow::isOddRow(const QStringList &texts)
+{
+    if (!m_oneLine || m_oneLine->font() != m_lista->font())
+        m_oneLine = std::make_unique<OneLine>(m_lista->font());
+    return !m_oneLine->holds(texts);
+}
+
+void ListWindow::updateUniformHeights()
+{
+    const bool uniform = m_oddRows == 0;
+    if (uniform == m_lista->uniformRowHeights())
+        return;
+    m_lista->setUniformRowHeights(uniform);
+    // The list takes the common height from its first row when it lays its rows out.
+    if (uniform)
+        m_lista->doItemsLayout();
+}
+
+QList<QTreeWidgetItem *> ListWindow::selectedRows() const
+{
+    // By the selection's ranges: asking each row would go through every range.
+    QList<int> places;
+    const QItemSelection selection = m_lista->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        if (range.parent().isValid())
+            continue;
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            places.append(r);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(places.size());
+    for (int r : std::as_const(places)) {
+        if (QTreeWidgetItem *row = m_lista->topLevelItem(r))
+            rows.append(row);
+    }
+    return rows;
 }
 
 QTreeWidgetItem *ListWindow::selectedRow() const
@@ -196,10 +368,15 @@ void ListWindow::rewriteSelectedRow(const QStringList &texts)
     QTreeWidgetItem *row = selectedRow();
     if (!row)
         return;
+    if (isOddRow(textsOf(row)))
+        --m_oddRows;
     for (int c = 0; c < texts.size(); ++c)
         row->setText(c, texts.at(c));
+    if (isOddRow(textsOf(row)))
+        ++m_oddRows;
+    updateUniformHeights();
     if (m_sorted)
-        resort();
+        resort(row);
 }
 
 void ListWindow::editSelected()
@@ -214,7 +391,8 @@ void ListWindow::editSelected()
 
 void ListWindow::deleteSelectedRows()
 {
-    if (m_lista->selectedItems().isEmpty())
+    const QList<QTreeWidgetItem *> doomed = selectedRows();
+    if (doomed.isEmpty())
         return;
     if (Messages::show(QStringLiteral("Czy chcesz usunąć wybrane pozycje?"),
                        Messages::Icon::Question,
@@ -223,39 +401,102 @@ void ListWindow::deleteSelectedRows()
     Db::Database *db = Globals::database();
     if (!db)
         return;
-    // The table is one of the program's own names, never user text.
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE id=?").arg(m_table);
-    for (int i = m_lista->topLevelItemCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem *row = m_lista->topLevelItem(i);
-        if (!row->isSelected())
-            continue;
-        if (!db->execute(sql, {rowId(row)})) {
-            Messages::critical(db->errorString());
-            return;
-        }
-        delete row;
+    // From the bottom up, in one piece: all of them go, or none.
+    QList<QVariantList> ids;
+    ids.reserve(doomed.size());
+    for (auto it = doomed.crbegin(); it != doomed.crend(); ++it)
+        ids.append(QVariantList{rowId(*it)});
+    bool ok = false;
+    {
+        Db::Transaction transaction(*db);
+        // The table is one of the program's own names, never user text.
+        ok = transaction.isActive() &&
+             db->executeEach(QStringLiteral("DELETE FROM %1 WHERE id=?").arg(m_table), ids) &&
+             transaction.commit();
     }
+    if (!ok) {
+        Messages::critical(db->errorString());
+        return;
+    }
+    removeRows(doomed);
+}
+
+void ListWindow::removeRows(const QList<QTreeWidgetItem *> &doomed)
+{
+    const QSet<const QTreeWidgetItem *> gone(doomed.cbegin(), doomed.cend());
+    // The current row, when it goes, passes to the nearest row left above it,
+    // else to the first row left: as when the rows go one by one from the bottom.
+    QTreeWidgetItem *current = m_lista->currentItem();
+    if (current && gone.contains(current)) {
+        QTreeWidgetItem *next = nullptr;
+        for (int i = m_lista->indexOfTopLevelItem(current); i >= 0 && !next; --i) {
+            if (!gone.contains(m_lista->topLevelItem(i)))
+                next = m_lista->topLevelItem(i);
+        }
+        for (int i = 0; i < m_lista->topLevelItemCount() && !next; ++i) {
+            if (!gone.contains(m_lista->topLevelItem(i)))
+                next = m_lista->topLevelItem(i);
+        }
+        current = next;
+    }
+    const int top = m_lista->verticalScrollBar()->value();
+    // Every row out and the rest back in at once: with rows taken out one by
+    // one, the list lays all its rows out again for each.
+    QList<QTreeWidgetItem *> rows = m_lista->invisibleRootItem()->takeChildren();
+    for (const QTreeWidgetItem *row : doomed) {
+        if (isOddRow(textsOf(row)))
+            --m_oddRows;
+    }
+    rows.removeIf([&gone](const QTreeWidgetItem *row) { return gone.contains(row); });
+    qDeleteAll(doomed);
+    m_lista->addTopLevelItems(rows);
+    updateUniformHeights();
+    // Laid out now, so that the list scrolls as far as before, as its rows allow.
+    m_lista->doItemsLayout();
+    m_lista->verticalScrollBar()->setValue(top);
+    if (current)
+        m_lista->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
 }
 
 void ListWindow::answerPicker()
 {
-    QStringList entries;
-    if (Db::Database *db = Globals::database()) {
-        auto rs = db->openTable(m_table);
-        if (rs) {
-            for (int i = 0; i < m_lista->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem *row = m_lista->topLevelItem(i);
-                if (!row->isSelected())
-                    continue;
-                if (!rs->seek(QStringLiteral("PrimaryKey"), rowId(row)))
-                    continue;
-                entries << QString::number(rs->integer(QStringLiteral("id"))) + u';' +
-                               pickerName(*rs);
-            }
+    QString answer;
+    QList<qint64> chosen;
+    for (const QTreeWidgetItem *row : selectedRows())
+        chosen.append(rowId(row));
+    Db::Database *db = Globals::database();
+    if (db && !chosen.isEmpty()) {
+        // The chosen rows' names as stored now, read in one walk over the
+        // table; a row whose record is gone is left out.
+        const QSet<qint64> wanted(chosen.cbegin(), chosen.cend());
+        QHash<qint64, QString> names;
+        names.reserve(wanted.size());
+        const QStringList columns = pickerColumns();
+        // The table and its columns are the program's own names, never user text.
+        Db::Cursor rows(*db, QStringLiteral("SELECT id, %1 FROM %2 ORDER BY rowid")
+                                 .arg(columns.join(u','), m_table));
+        while (rows.next()) {
+            const qint64 id = rows.integer(0);
+            if (!wanted.contains(id) || names.contains(id))
+                continue;
+            QString name = rows.text(1);
+            for (int c = 2; c <= columns.size(); ++c)
+                name += u' ' + rows.text(c);
+            names.insert(id, name);
+        }
+        if (rows.failed())
+            Messages::critical(db->errorString());
+        for (qint64 id : std::as_const(chosen)) {
+            const auto name = names.constFind(id);
+            if (name == names.constEnd())
+                continue;
+            if (!answer.isEmpty())
+                answer += SelectItem::Separator;
+            answer += QString::number(id) + u';' + *name;
         }
     }
     if (m_myClass)
-        m_myClass->setResult(entries.join(SelectItem::Separator));
+        m_myClass->setResult(answer);
     accept();
 }
 
@@ -271,11 +512,44 @@ void ListWindow::sortByColumn(int column)
     resort();
 }
 
-void ListWindow::resort()
+void ListWindow::resort(QTreeWidgetItem *moved)
 {
     m_lista->header()->setSortIndicatorShown(true);
     m_lista->header()->setSortIndicator(m_sortColumn, m_sortOrder);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(m_lista->topLevelItemCount());
+    for (int i = 0; i < m_lista->topLevelItemCount(); ++i)
+        rows.append(m_lista->topLevelItem(i));
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    const qsizetype from = moved ? rows.indexOf(moved) : -1;
+    if (from >= 0) {
+        // The other rows stand sorted: the moved one goes after the rows that
+        // come before its text and, among rows of its text, where it stood.
+        rows.removeAt(from);
+        const QString text = moved->text(m_sortColumn);
+        const auto before = [&](const QString &a, const QString &b) {
+            const int order = PolishTreeItem::compare(a, b);
+            return descending ? order > 0 : order < 0;
+        };
+        const auto first = std::partition_point(rows.cbegin(), rows.cend(), [&](auto *row) {
+            return before(row->text(m_sortColumn), text);
+        });
+        const auto last = std::partition_point(
+            first, rows.cend(), [&](auto *row) { return !before(text, row->text(m_sortColumn)); });
+        const qsizetype to =
+            std::clamp(from, qsizetype(first - rows.cbegin()), qsizetype(last - rows.cbegin()));
+        rows.insert(to, moved);
+    } else {
+        // The order by sort keys, rows of equal texts in their present order,
+        // as the list's own stable sort would leave them.
+        PolishTreeItem::sortByText(rows, m_sortColumn, m_sortOrder);
+    }
+    // The list sorts by those places, in either direction.
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        static_cast<ListRow *>(rows[i])->place = descending ? rows.size() - 1 - i : i;
     m_lista->sortItems(m_sortColumn, m_sortOrder);
+    for (QTreeWidgetItem *row : std::as_const(rows))
+        static_cast<ListRow *>(row)->place = -1;
 }
 
 void ListWindow::listDoubleClicked()
@@ -293,6 +567,15 @@ int ListWindow::showModal(QDialog &dialog)
 
 bool ListWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Another font may draw other texts on lines of other heights.
+    if (watched == m_lista && event->type() == QEvent::FontChange && !m_filling) {
+        m_oddRows = 0;
+        for (int i = 0; i < m_lista->topLevelItemCount(); ++i) {
+            if (isOddRow(textsOf(m_lista->topLevelItem(i))))
+                ++m_oddRows;
+        }
+        updateUniformHeights();
+    }
     if (watched == m_lista && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

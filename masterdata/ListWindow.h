@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -13,10 +14,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class SelectItem;
 class ToolBarN;
-
-namespace Db {
-class Recordset;
-}
 
 // What the people and duties windows share: a toolbar over one "Ogólne" tab
 // with the list of one table's rows, "Wybierz"/"Zamknij" below, sorting by a
@@ -64,8 +61,9 @@ protected:
     virtual void refill() = 0;
     // Opens the editor of the row with the id.
     virtual void editRow(qint64 id) = 0;
-    // The picker's text of the row after "<id>;".
-    virtual QString pickerName(const Db::Recordset &row) const = 0;
+    // The table's columns whose texts, joined by blanks, follow "<id>;" in
+    // the picker's answer.
+    virtual QStringList pickerColumns() const = 0;
 
     bool isSorted() const { return m_sorted; }
     // A fill of the list: beginFill empties it, the rows added until endFill
@@ -82,13 +80,24 @@ protected:
 
 private:
     QTreeWidgetItem *selectedRow() const;
+    // The selected rows in list order.
+    QList<QTreeWidgetItem *> selectedRows() const;
     void listDoubleClicked();
-    void resort();
+    // Sorts the list by the user's column; with moved, the one row whose
+    // text changed in a list sorted otherwise.
+    void resort(QTreeWidgetItem *moved = nullptr);
+    // Takes the rows out of the list and deletes them.
+    void removeRows(const QList<QTreeWidgetItem *> &rows);
+    // Whether a row of these texts needs a height of its own.
+    bool isOddRow(const QStringList &texts);
+    void updateUniformHeights();
 
     class Controls;
+    class OneLine;
     std::unique_ptr<Controls> m_ui;
+    std::unique_ptr<OneLine> m_oneLine;
     const QString m_table;
-    const QIcon m_rowIcon;
+    const QVariant m_rowIcon; // the picture of every row
     QTreeWidget *m_lista = nullptr;
     SelectItem *m_myClass = nullptr;
     bool m_loaded = false;
@@ -98,4 +107,6 @@ private:
     QList<QTreeWidgetItem *> m_pending; // the rows of a fill, not yet in the list
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // Rows whose texts are not drawn on one line of the font's own height.
+    int m_oddRows = 0;
 };

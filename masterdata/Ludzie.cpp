@@ -306,7 +306,7 @@ void Ludzie::deletePeople()
     deleteSelectedRows();
 }
 
-QString Ludzie::pickerName(const Db::Recordset &row) const
+QStringList Ludzie::pickerColumns() const
 {
-    return row.text(QStringLiteral("nazwisko")) + u' ' + row.text(QStringLiteral("imie"));
+    return {QStringLiteral("nazwisko"), QStringLiteral("imie")};
 }

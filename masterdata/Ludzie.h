@@ -42,7 +42,7 @@ public:
 protected:
     void refill() override;
     void editRow(qint64 id) override;
-    QString pickerName(const Db::Recordset &row) const override;
+    QStringList pickerColumns() const override;
 
 private:
     void buildUi();

@@ -113,7 +113,7 @@ void Sluzby::deleteSelected()
     deleteSelectedRows();
 }
 
-QString Sluzby::pickerName(const Db::Recordset &row) const
+QStringList Sluzby::pickerColumns() const
 {
-    return row.text(QStringLiteral("nazwa"));
+    return {QStringLiteral("nazwa")};
 }

@@ -43,6 +43,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
@@ -86,10 +88,16 @@ enum Action {
     OpenRoster,
     PeopleOpen,
     PeopleAll,
+    PeopleMiddle,
     PersonEditor,
     CountsOpen,
     CountsMonth,
     CountsSave,
+    PeopleEnd,
+    PeopleSelectAll,
+    PeopleSort,
+    PeopleEditSorted,
+    PeopleDelete,
     Picker,
 };
 const char *const ActionNames[] = {
@@ -106,10 +114,16 @@ const char *const ActionNames[] = {
     "open a roster file",
     "people window: open",
     "people window: \"Wszystkie\"",
+    "people window: a person in the middle",
     "person editor: open",
     "carried-over counts: open",
     "carried-over counts: change month",
     "carried-over counts: save",
+    "people window: End",
+    "people window: Ctrl+A",
+    "people window: sort by \"Stopień\"",
+    "people window: edit a person, sorted",
+    "people window: delete 1 in 20",
     "picker: answer, every row selected",
 };
 
@@ -325,6 +339,97 @@ void timeModal(InPlace<Owner> &owner, Figures &figures, int action,
     }
 }
 
+// The list of everybody as the planner goes through it: to its end, all of
+// it selected, sorted by a column, a person edited and people deleted. What
+// they change in the database is rolled back afterwards.
+void runPeopleList(InPlace<Ludzie> &window, int people, Figures &figures)
+{
+    QTreeWidget *list = window.lista();
+    list->setFocus();
+    auto timeKey = [&](int action, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        const Stopwatch start;
+        QTest::keyClick(list, key, modifiers);
+        settle();
+        record(figures, action, start);
+    };
+    timeKey(PeopleEnd, Qt::Key_End, {});
+    if (list->currentItem() != list->topLevelItem(people - 1))
+        fail(QStringLiteral("End did not reach the last person"));
+    timeKey(PeopleSelectAll, Qt::Key_A, Qt::ControlModifier);
+    if (list->selectionModel()->selectedRows().size() != people)
+        fail(QStringLiteral("Ctrl+A selected %1")
+                 .arg(list->selectionModel()->selectedRows().size()));
+
+    QHeaderView *header = list->header();
+    {
+        const Stopwatch start;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2,
+                                 header->height() / 2));
+        settle();
+        record(figures, PeopleSort, start);
+        if (header->sortIndicatorSection() != 2)
+            fail(QStringLiteral("the list is not sorted by its third column"));
+    }
+
+    Db::Database *db = Globals::database();
+    if (!db->beginTransaction())
+        fail(QStringLiteral("no transaction: %1").arg(db->errorString()));
+    // A person moved to another rank, and so to another place in the list.
+    clickNode(list, list->topLevelItem(0));
+    QTreeWidgetItem *edited = list->currentItem();
+    const QString rank =
+        edited->text(2) == QLatin1String("kpr.") ? QStringLiteral("szer.") : QStringLiteral("kpr.");
+    window.onModal = [&](QDialog &dialog) {
+        dialog.show();
+        settle();
+        auto *field = dialog.findChild<QComboBox *>(QStringLiteral("poleStopien"));
+        if (!field)
+            fail(QStringLiteral("the person editor has no rank field"));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, rank);
+        clickButton(&dialog, QStringLiteral("ButtonOK")); // "Zapisz"
+        return dialog.result();
+    };
+    {
+        const Stopwatch start;
+        QTest::keyClick(list, Qt::Key_Return);
+        settle();
+        record(figures, PeopleEditSorted, start);
+    }
+    if (edited->text(2) != rank || list->currentItem() != edited ||
+        list->indexOfTopLevelItem(edited) == 0)
+        fail(QStringLiteral("the edited person shows %1").arg(edited->text(2)));
+
+    // One person in twenty, from the middle on.
+    const int first = people / 2;
+    const int count = people / 20;
+    clickNode(list, list->topLevelItem(first));
+    QTreeWidgetItem *last = list->topLevelItem(first + count - 1);
+    list->scrollToItem(last);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      list->visualItemRect(last).center());
+    settle();
+    if (list->selectionModel()->selectedRows().size() != count)
+        fail(QStringLiteral("%1 people selected to delete")
+                 .arg(list->selectionModel()->selectedRows().size()));
+    Messages::setNextAnswer(Messages::Answer::Yes);
+    {
+        const Stopwatch start;
+        clickToolbar(window.findChild<ToolBarN *>(), QStringLiteral("del"));
+        settle();
+        record(figures, PeopleDelete, start);
+    }
+    if (list->topLevelItemCount() != people - count)
+        fail(QStringLiteral("deleting left %1 people: %2")
+                 .arg(list->topLevelItemCount())
+                 .arg(Messages::shown().join(u'|')));
+    Messages::clearShown();
+    if (!db->rollback())
+        fail(QStringLiteral("no rollback: %1").arg(db->errorString()));
+}
+
 void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPath, int people,
              Figures &figures)
 {
@@ -439,8 +544,12 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
             fail(QStringLiteral("the people window lists %1").arg(list->topLevelItemCount()));
         showTree(QStringLiteral("people"), list);
 
-        clickNode(list, list->topLevelItem(people / 2));
-        settle();
+        {
+            const Stopwatch middle;
+            clickNode(list, list->topLevelItem(people / 2));
+            settle();
+            record(figures, PeopleMiddle, middle);
+        }
         timeModal<Ludzie_item>(window, figures, PersonEditor,
                                [&] { QTest::keyClick(list, Qt::Key_Return); });
 
@@ -473,6 +582,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
                 Messages::clearShown();
                 showStored(QStringLiteral("stored by the counts window"));
             });
+        runPeopleList(window, people, figures);
         window.reject();
     }
 

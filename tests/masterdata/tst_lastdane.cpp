@@ -146,15 +146,17 @@ private Q_SLOTS:
         QCOMPARE(gridColumn(grid, 2), QStringList({"0", "5"}));
         QVERIFY(Messages::shown().isEmpty());
 
-        // Groups and people come in Polish order: "Ł" before "N" and "Z".
+        // Groups and people come in Polish order: "Ł" before "N" and "Z";
+        // people of one surname in the order they were added.
         addGroup(QStringLiteral("Zwiad"));
         addGroup(QStringLiteral("Łączność"));
         addPerson(m_beta, QStringLiteral("Łukasik"), QStringLiteral("Ola"));
+        addPerson(m_beta, QStringLiteral("Nowak"), QStringLiteral("Adam"));
         window.GetGrupy();
         QCOMPARE(window.groups()->itemText(2), QStringLiteral("Beta"));
         QCOMPARE(window.groups()->itemText(3), QStringLiteral("Łączność"));
-        QCOMPARE(gridColumn(grid, 0),
-                 QStringList({"Adamski Piotr", "Łukasik Ola", "Nowak Jan", "Zieliński Adam"}));
+        QCOMPARE(gridColumn(grid, 0), QStringList({"Adamski Piotr", "Łukasik Ola", "Nowak Jan",
+                                                   "Nowak Adam", "Zieliński Adam"}));
     }
 
     // As the planner sees the rows: names at the left, vertically centred;

@@ -58,6 +58,16 @@ QLineEdit *nameEditor(const Ludzie &window)
     return nullptr;
 }
 
+// The person editor, once it opens, gets the text in the field and saves.
+void whenEditing(TestLudzie &window, const QString &field, const QString &text)
+{
+    window.onModal = [field, text](QDialog &dialog) {
+        auto &editor = static_cast<Ludzie_item &>(dialog);
+        editor.findChild<QLineEdit *>(field)->setText(text);
+        QVERIFY(editor.save());
+    };
+}
+
 [[nodiscard]] bool clickToolbarItem(Ludzie &window, const QString &key)
 {
     return Mouse::clickItem(*window.findChild<ToolBarN *>(), key);
@@ -134,7 +144,13 @@ private Q_SLOTS:
         QCOMPARE(column(window.lista(), 0),
                  QStringList({"Adamczyk", "Kowalski", "Nowak", "Zieliński"}));
         QVERIFY(window.lista()->topLevelItem(0)->isSelected());
-        QCOMPARE(rowWithSurname(window.lista(), "Nowak")->text(2), QStringLiteral("kpr."));
+        const QTreeWidgetItem *nowak = rowWithSurname(window.lista(), "Nowak");
+        QCOMPARE(nowak->text(2), QStringLiteral("kpr."));
+        // Each row carries its person's key and the list's picture.
+        QCOMPARE(nowak->data(0, Qt::UserRole).toString(),
+                 QStringLiteral("ID=%1").arg(
+                     count(QStringLiteral("SELECT id FROM ludzie WHERE nazwisko='Nowak'"))));
+        QVERIFY(!nowak->icon(0).isNull());
 
         const QString betaKey = QStringLiteral("ID=%1").arg(m_beta);
         QVERIFY(clickNode(window, betaKey));
@@ -196,6 +212,92 @@ private Q_SLOTS:
         QVERIFY(Mouse::clickHeader(*window.lista(), 1));
         QCOMPARE(column(window.lista(), 1),
                  QStringList({"Adam", "Ćwik", "Ewa", "Jan", "Jerzy", "Piotr", "Żaneta"}));
+
+        // The selected rows stay selected, and the current one current, wherever the sort puts
+        // them.
+        QVERIFY(clickRow(window, "Nowak"));
+        QVERIFY(clickRow(window, "de Wit", Qt::ControlModifier));
+        QVERIFY(Mouse::clickHeader(*window.lista(), 1));
+        QCOMPARE(column(window.lista(), 1),
+                 QStringList({"Żaneta", "Piotr", "Jerzy", "Jan", "Ewa", "Ćwik", "Adam"}));
+        QCOMPARE(window.lista()->currentItem(), rowWithSurname(window.lista(), "de Wit"));
+        QCOMPARE(window.lista()->selectedItems().size(), 2);
+        QVERIFY(rowWithSurname(window.lista(), "Nowak")->isSelected());
+    }
+
+    // A person edited while the list is sorted goes to the place the new text
+    // takes: among people of that text on the side it came from, as a sort of
+    // the whole list leaves it; the selection and the current row go with it.
+    void editWhileSorted()
+    {
+        TestLudzie window;
+        QVERIFY(Keyboard::showActive(window));
+        QTreeWidget *list = window.lista();
+        QVERIFY(Mouse::clickHeader(*list, 1));
+        QCOMPARE(column(list, 0), QStringList({"Kowalski", "Adamczyk", "Nowak", "Zieliński"}));
+        // From above the people named Jan: the first of them.
+        QVERIFY(clickRow(window, "Kowalski"));
+        whenEditing(window, QStringLiteral("txt1"), QStringLiteral("Jan"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(column(list, 0), QStringList({"Adamczyk", "Kowalski", "Nowak", "Zieliński"}));
+        QCOMPARE(column(list, 1), QStringList({"Ewa", "Jan", "Jan", "Piotr"}));
+        // From below the people named Ewa: the last of them.
+        QVERIFY(clickRow(window, "Nowak"));
+        QVERIFY(clickRow(window, "Zieliński", Qt::ControlModifier));
+        whenEditing(window, QStringLiteral("txt1"), QStringLiteral("Ewa"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(window.modalCount, 2);
+        QCOMPARE(column(list, 0), QStringList({"Adamczyk", "Zieliński", "Kowalski", "Nowak"}));
+        QCOMPARE(list->currentItem(), rowWithSurname(list, "Zieliński"));
+        QCOMPARE(list->selectedItems().size(), 2);
+        QVERIFY(rowWithSurname(list, "Nowak")->isSelected());
+        QVERIFY(rowWithSurname(list, "Zieliński")->isSelected());
+    }
+
+    // Every row is as high as the list measures it: a name on two lines gets
+    // a row of its own height, the others keep theirs, edited or not.
+    void rowHeights()
+    {
+        addPerson(m_beta, QStringLiteral("Nowicka\nWolska"), QStringLiteral("Ewa"));
+        TestLudzie window;
+        QVERIFY(Keyboard::showActive(window));
+        QTreeWidget *list = window.lista();
+        const auto measured = [list](const QString &when) {
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const QRect drawn = list->visualItemRect(list->topLevelItem(i));
+                if (drawn.height() != list->sizeHintForRow(i)) {
+                    qWarning("%s: row %d drawn %d high, measured %d", qPrintable(when), i,
+                             drawn.height(), list->sizeHintForRow(i));
+                    return false;
+                }
+            }
+            return true;
+        };
+        QTreeWidgetItem *twoLines = list->topLevelItem(3);
+        QCOMPARE(twoLines->text(0), QStringLiteral("Nowicka\nWolska"));
+        QVERIFY(measured(QStringLiteral("filled")));
+        QVERIFY(list->visualItemRect(twoLines).height() >
+                list->visualItemRect(list->topLevelItem(0)).height());
+
+        whenEditing(window, QStringLiteral("txt0"), QStringLiteral("Nowicka-Wolska"));
+        QVERIFY(Mouse::doubleClickRow(*list, twoLines));
+        QCOMPARE(twoLines->text(0), QStringLiteral("Nowicka-Wolska"));
+        QVERIFY(measured(QStringLiteral("edited")));
+        QCOMPARE(list->visualItemRect(twoLines).height(),
+                 list->visualItemRect(list->topLevelItem(0)).height());
+
+        // Back on two lines, sorted; then deleted.
+        whenEditing(window, QStringLiteral("txt0"), QStringLiteral("Nowicka\nWolska"));
+        QVERIFY(Mouse::clickHeader(*list, 0));
+        QVERIFY(Mouse::doubleClickRow(*list, twoLines));
+        QVERIFY(measured(QStringLiteral("edited back")));
+        QVERIFY(list->visualItemRect(twoLines).height() >
+                list->visualItemRect(list->topLevelItem(0)).height());
+        QVERIFY(Mouse::clickRow(*list, twoLines));
+        Messages::setNextAnswer(Messages::Answer::Yes);
+        QVERIFY(clickToolbarItem(window, QStringLiteral("del")));
+        QCOMPARE(list->topLevelItemCount(), 4);
+        QVERIFY(measured(QStringLiteral("deleted")));
     }
 
     // Arrow keys and type-ahead on the tree move the list with the current
@@ -494,6 +596,37 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Czy chcesz usunąć wybrane pozycje?")});
         QCOMPARE(column(window.lista(), 0), left);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ludzie")), left.size());
+        if (answer != int(Messages::Answer::Yes))
+            return;
+        // The current row passes to the nearest row left above it, else to the
+        // first one.
+        QVERIFY(window.lista()->selectedItems().isEmpty());
+        QCOMPARE(window.lista()->currentItem()->text(0), QStringLiteral("Nowak"));
+        QVERIFY(clickRow(window, "Adamczyk"));
+        Messages::setNextAnswer(Messages::Answer::Yes);
+        QVERIFY(clickToolbarItem(window, QStringLiteral("del")));
+        QCOMPARE(column(window.lista(), 0), QStringList{"Nowak"});
+        QCOMPARE(window.lista()->currentItem()->text(0), QStringLiteral("Nowak"));
+    }
+
+    // People the table refuses to let go: none of the selected goes, from the
+    // list or the table, and the planner reads why.
+    void deleteIsAllOrNothing()
+    {
+        QVERIFY(
+            TestSupport::exec(db(), QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON ludzie "
+                                                   "WHEN old.nazwisko='Kowalski' BEGIN SELECT "
+                                                   "RAISE(ABORT, 'x'); END")));
+        Ludzie window;
+        QVERIFY(Keyboard::showActive(window));
+        QVERIFY(clickRow(window, "Kowalski"));
+        QVERIFY(clickRow(window, "Nowak", Qt::ControlModifier));
+        Messages::setNextAnswer(Messages::Answer::Yes);
+        QVERIFY(clickToolbarItem(window, QStringLiteral("del")));
+        QCOMPARE(Messages::shown().size(), 2);
+        QCOMPARE(column(window.lista(), 0),
+                 QStringList({"Adamczyk", "Kowalski", "Nowak", "Zieliński"}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ludzie")), 4);
     }
 
     void newPersonNeedsAGroup()
