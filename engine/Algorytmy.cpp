@@ -205,6 +205,8 @@ class SharedTexts
 public:
     QString text(const Db::Cursor &row, int column)
     {
+        if (row.holdsInteger(column)) // a flag, as przywilej is stored
+            return WholeNumber::text(row.integer(column));
         const std::optional<QByteArrayView> bytes = row.textBytes(column);
         if (!bytes)
             return row.text(column);
@@ -221,6 +223,36 @@ public:
 private:
     static constexpr size_t Room = 16; // beyond it texts are made each time
     std::vector<std::pair<QByteArray, QString>> m_texts;
+};
+
+// A text column read without a QString where it is short and ASCII, as
+// stored dates are; the same text as Cursor::text otherwise.
+class ColumnText
+{
+public:
+    ColumnText(const Db::Cursor &row, int column)
+    {
+        if (const std::optional<QByteArrayView> bytes = row.textBytes(column);
+            bytes && bytes->size() <= qsizetype(std::size(m_short))) {
+            qsizetype i = 0;
+            for (; i < bytes->size() && uchar(bytes->at(i)) < 0x80; ++i)
+                m_short[i] = QChar(uchar(bytes->at(i)));
+            if (i == bytes->size()) {
+                m_view = QStringView(m_short, i);
+                return;
+            }
+        }
+        m_text = row.text(column);
+        m_view = m_text;
+    }
+    ColumnText(const ColumnText &) = delete;
+    ColumnText &operator=(const ColumnText &) = delete;
+    QStringView view() const { return m_view; }
+
+private:
+    QChar m_short[40];
+    QString m_text;
+    QStringView m_view;
 };
 
 // Walks the rows of a query; a failing query ends the run.
@@ -316,14 +348,13 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
                    const std::optional<qint64> group = row.wholeNumber(1);
                    if (!group || !chosen.contains(*group))
                        return;
-                   PersonInfo info;
+                   PersonInfo &info = rows.emplace_back();
                    info.id = row.integer(0);
                    info.groupId = *group;
                    info.fullName = row.joinedText(2, 3, u' ', &info.nazwiskoLength);
                    info.stopien = ranks.text(row, 4);
                    info.man = row.flag(5);
                    info.przywilej = privileges.text(row, 6);
-                   rows.push_back(std::move(info));
                    keys.push_back(RandomKey::of(row, 7));
                });
     std::vector<int> order(rows.size());
@@ -376,23 +407,28 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
         return index < 0 ? nullptr : &data.persons[size_t(index)];
     };
     QSet<qint64> othersSeen;
+    const QByteArray previousMonthBytes = previousMonth.toUtf8();
     forEachRow(
         db,
-        QStringLiteral("SELECT id_osoba, miesiac=?, ilosc, data FROM ludzie_last WHERE miesiac<? "
-                       "ORDER BY rowid"),
-        {previousMonth, month}, [&](const Db::Cursor &row) {
+        QStringLiteral("SELECT id_osoba, ilosc, miesiac, data FROM ludzie_last "
+                       "WHERE miesiac<? ORDER BY rowid"),
+        {month}, [&](const Db::Cursor &row) {
             const std::optional<qint64> personId = row.wholeNumber(0);
             if (!personId)
                 return;
             PersonInfo *person = personAt(*personId);
-            if (person && !row.isNull(2))
-                person->carried += row.integer(2);
-            if (!row.flag(1) || (person ? person->lastDuty != PersonInfo::LastDuty::None
-                                        : othersSeen.contains(*personId)))
+            if (person)
+                person->carried += row.integer(1);
+            // miesiac is a text column: only a text can equal the month.
+            const std::optional<QByteArrayView> rowMonth = row.textBytes(2);
+            if (!rowMonth || *rowMonth != previousMonthBytes ||
+                (person ? person->lastDuty != PersonInfo::LastDuty::None
+                        : othersSeen.contains(*personId)))
                 return;
             if (!person)
                 othersSeen.insert(*personId);
-            const QString text = row.text(3).trimmed();
+            const ColumnText stored(row, 3);
+            const QStringView text = stored.view().trimmed();
             if (text.isEmpty()) {
                 if (person)
                     person->lastDuty = PersonInfo::LastDuty::Undated;
@@ -420,8 +456,8 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
                    PersonInfo *person = personId ? personAt(*personId) : nullptr;
                    if (!person)
                        return;
-                   const QDate from = DateTimeText::dateOf(row.text(1));
-                   const QDate to = DateTimeText::dateOf(row.text(2));
+                   const QDate from = DateTimeText::dateOf(ColumnText(row, 1).view());
+                   const QDate to = DateTimeText::dateOf(ColumnText(row, 2).view());
                    if (!from.isValid() || !to.isValid())
                        throw Failure{
                            QStringLiteral("Nieprawidłowe daty zwolnienia nr %1.").arg(row.text(0))};

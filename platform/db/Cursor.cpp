@@ -69,18 +69,20 @@ QString Cursor::joinedText(int first, int second, QChar separator, qsizetype *fi
     // UTF-16 never takes more units than UTF-8 takes bytes. Stateless: each
     // part decodes on its own, as QString::fromUtf8 decodes it.
     QString joined(head.size() + 1 + tail.size(), Qt::Uninitialized);
-    std::optional<QStringDecoder> decoder;
-    auto decode = [&decoder](QChar *out, QByteArrayView part) {
-        // ASCII, as most names are, needs no decoder.
-        for (qsizetype i = 0; i < part.size(); ++i) {
-            if (uchar(part[i]) >= 0x80) {
-                if (!decoder)
-                    decoder.emplace(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                return decoder->appendToBuffer(out, part);
+    auto decode = [](QChar *out, QByteArrayView part) {
+        // ASCII, as many names are, is copied as it is read; a part that
+        // holds more goes through a decoder whole (as QString::fromUtf8
+        // decodes it, a byte order mark at its start left out).
+        const char *in = part.data();
+        const char *const end = in + part.size();
+        QChar *const start = out;
+        for (; in < end; ++in) {
+            if (uchar(*in) >= 0x80) {
+                QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                return decoder.appendToBuffer(start, part);
             }
+            *out++ = QChar(uchar(*in));
         }
-        for (char c : part)
-            *out++ = QChar(uchar(c));
         return out;
     };
     QChar *start = joined.data();

@@ -1,15 +1,16 @@
 #include "platform/db/Database.h"
 
-#include "platform/db/EngineError.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Statement.h"
-#include "platform/text/PolishOrder.h"
-
-// The Debian header declares sqlite3_key() only for codec builds.
+// The Debian header declares sqlite3_key() only for codec builds; it is
+// included here first, before Statement.h includes it without.
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
 #endif
 #include <sqlite3.h>
+
+#include "platform/db/EngineError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "platform/text/PolishOrder.h"
 
 #include <QDate>
 #include <QFileInfo>
