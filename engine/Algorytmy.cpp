@@ -537,16 +537,20 @@ QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString 
         });
     if (!plain)
         return CellText(m_show, nazwisko.toString(), imie.toString(), stopien, grupa);
+    auto partOf = [&](const Piece &piece) {
+        return piece.field < 0 ? QStringView(m_show).mid(piece.from, piece.length)
+                               : values[piece.field];
+    };
     qsizetype size = 0;
     for (const Piece &piece : m_pieces)
-        size += piece.field < 0 ? piece.length : values[piece.field].size();
-    QString result;
-    result.reserve(size);
+        size += partOf(piece).size();
+    // Written in place: an append a piece costs more than the copying.
+    QString result(size, Qt::Uninitialized);
+    QChar *out = result.data();
     for (const Piece &piece : m_pieces) {
-        if (piece.field < 0)
-            result += QStringView(m_show).mid(piece.from, piece.length);
-        else
-            result += values[piece.field];
+        const QStringView part = partOf(piece);
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
     }
     return result;
 }
@@ -720,6 +724,24 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                 return person.fullName.isEmpty() || person.fullName.front() == QChar(0);
             });
         const QString lineBreak = QStringLiteral("\r\n");
+        // A cell's places, joined by CellSeparator in one piece.
+        std::vector<const QString *> cell;
+        auto joined = [](const std::vector<const QString *> &parts) {
+            qsizetype size = 0;
+            for (const QString *part : parts)
+                size += part->size() + CellSeparator.size();
+            size -= CellSeparator.size();
+            if (size <= 0)
+                return QString(); // as QStringList::join gives it
+            QString whole(size, Qt::Uninitialized);
+            QChar *out = whole.data();
+            for (size_t i = 0; i < parts.size(); ++i) {
+                if (i > 0)
+                    out = std::copy(CellSeparator.begin(), CellSeparator.end(), out);
+                out = std::copy(parts[i]->begin(), parts[i]->end(), out);
+            }
+            return whole;
+        };
         qint64 gaps = 0;
         for (int day = 1; day <= dayCount; ++day) {
             Xml::Node dayNode;
@@ -766,7 +788,7 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                 const xmlGroups::PersonCondition condition{start, duty.menOnly};
 
                 groups.setLastGroup(-1);
-                QStringList cell;
+                cell.clear();
                 for (qint64 place = 1; place <= headCount; ++place) {
                     qint64 result = xmlGroups::GroupHadNobody;
                     for (qint64 attempts = 0;
@@ -776,7 +798,7 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                                                    endWithRest, end, duty.wholeGroup, condition);
                     if (result >= 0) {
                         const int index = data.personIndex.value(result);
-                        cell << pieceOf(index);
+                        cell.push_back(&pieceOf(index));
                         const QString &name = data.persons[size_t(index)].fullName;
                         if (daysInOnePiece) {
                             dayPiece.open("Osoba");
@@ -792,12 +814,12 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                         }
                     } else {
                         // The gap stands where the place stands; the others stay visible.
-                        cell << GapText;
+                        cell.push_back(&GapText);
                         ++gaps;
                     }
                 }
                 endDuty();
-                host.setCellText(day, int(i + 1), cell.join(CellSeparator));
+                host.setCellText(day, int(i + 1), joined(cell));
             }
             if (daysInOnePiece) {
                 dayPiece.close();
