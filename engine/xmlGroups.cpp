@@ -119,6 +119,7 @@ Xml::Node xmlGroups::AddGroup(qint64 id, const QString &name, qint64 count)
     m_groups.push_back(std::move(group));
     m_groupById.insert(id, int(m_groups.size()) - 1);
     m_byRatioValid = false;
+    m_unservedValid = false;
     m_choiceVersion = std::numeric_limits<int>::min();
     return node;
 }
@@ -558,25 +559,42 @@ bool xmlGroups::IntervalIsFree(Instant absenceStart, Instant absenceEnd, Instant
     return absenceLeavesFree(absenceStart, absenceEnd, start, endWithRest, end);
 }
 
+const xmlGroups::MonthOfDay &xmlGroups::monthOf(Instant moment) const
+{
+    // The calendar is asked once a month: a run's places all lie in one.
+    const qint64 dayNumber = moment / SecondsPerDay - (moment % SecondsPerDay < 0 ? 1 : 0);
+    if (!m_month.valid || dayNumber < m_month.first || dayNumber > m_month.last) {
+        const QDate date = DateTimeText::dateOf(moment);
+        const QDate firstDay(date.year(), date.month(), 1);
+        m_month.firstJulian = firstDay.toJulianDay();
+        m_month.first = dayNumber - (date.day() - 1);
+        m_month.last = m_month.first + firstDay.daysInMonth() - 1;
+        m_month.days = firstDay.daysInMonth();
+        m_month.valid = true;
+    }
+    m_month.day = int(dayNumber - m_month.first) + 1;
+    return m_month;
+}
+
 bool xmlGroups::blockedByPeriods(const Periods *periods, Instant start, Instant endWithRest,
-                                 Instant end, QDate *date1, QDate *date2)
+                                 Instant end, QDate *date1, QDate *date2) const
 {
     if (!periods)
         return false;
     // Periods are days of the generated month; days the month lacks end the
     // period at its last day, and a period wholly past it covers nothing.
-    const QDate month = DateTimeText::dateOf(start);
-    const int last = month.daysInMonth();
+    const MonthOfDay &month = monthOf(start);
+    const int last = month.days;
     for (const Period &period : *periods) {
         if (!period.wholeDays || period.firstDay < 1 || period.lastDay < 1 ||
             period.firstDay > last)
             continue;
-        const QDate from(month.year(), month.month(), period.firstDay);
-        const QDate to(month.year(), month.month(), std::min(period.lastDay, last));
-        if (!absenceLeavesFree(DateTimeText::seconds(from), DateTimeText::seconds(to), start,
-                               endWithRest, end)) {
-            *date1 = from;
-            *date2 = to;
+        const int lastDay = std::min(period.lastDay, last);
+        if (!absenceLeavesFree((month.first + period.firstDay - 1) * SecondsPerDay,
+                               (month.first + lastDay - 1) * SecondsPerDay, start, endWithRest,
+                               end)) {
+            *date1 = QDate::fromJulianDay(month.firstJulian + period.firstDay - 1);
+            *date2 = QDate::fromJulianDay(month.firstJulian + lastDay - 1);
             return true;
         }
     }
@@ -670,7 +688,7 @@ void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QStrin
     const qint64 dayNumber = start / SecondsPerDay - (start % SecondsPerDay < 0 ? 1 : 0);
     if (loggedDay && *loggedDay == dayNumber)
         return;
-    const int day = DateTimeText::dateOf(start).day();
+    const int day = monthOf(start).day;
     auto it = m_exclusions.find(day);
     if (it == m_exclusions.end()) {
         ExclusionDay entry;
@@ -693,23 +711,44 @@ void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QStrin
 
 // --- choosing -------------------------------------------------------------
 
+// Moves entry `before` of a list in order to where `after` belongs; the
+// others keep their order. Nothing for an entry the list lacks. A ratio
+// changes by little: the entry moves by a few places.
+void xmlGroups::moveEntry(RatioList &list, const RatioEntry &before, const RatioEntry &after)
+{
+    const auto from = std::lower_bound(list.begin(), list.end(), before);
+    if (from == list.end() || !(*from == before))
+        return;
+    size_t at = size_t(from - list.begin());
+    if (before < after) {
+        for (; at + 1 < list.size() && list[at + 1] < after; ++at)
+            list[at] = list[at + 1];
+    } else {
+        for (; at > 0 && after < list[at - 1]; --at)
+            list[at] = list[at - 1];
+    }
+    list[at] = after;
+}
+
 void xmlGroups::recount(int g)
 {
     Group &group = m_groups[size_t(g)];
-    const std::pair<double, int> before(group.ratio, g);
+    const RatioEntry before{group.ratio, g};
     group.counted();
-    const std::pair<double, int> after(group.ratio, g);
+    const RatioEntry after{group.ratio, g};
     if (!m_byRatioValid || after == before)
         return;
-    // The group moves to its new place, the others keep their order.
-    const auto from = std::lower_bound(m_byRatio.begin(), m_byRatio.end(), before);
-    const auto to = std::lower_bound(m_byRatio.begin(), m_byRatio.end(), after);
-    if (to > from) {
-        std::rotate(from, from + 1, to);
-        *(to - 1) = after;
-    } else {
-        std::rotate(to, from, from + 1);
-        *to = after;
+    moveEntry(m_byRatio, before, after);
+    if (m_unservedValid) {
+        // A group's ratio changes when it takes a place, so that it has served
+        // on that day: it leaves the list now, and addDay() confirms it.
+        const auto at = std::lower_bound(m_unserved.begin(), m_unserved.end(), before);
+        if (at != m_unserved.end() && *at == before) {
+            m_unserved.erase(at);
+            if (m_unservedLeft >= 0)
+                m_unservedValid = false; // two left unconfirmed: made anew
+            m_unservedLeft = g;
+        }
     }
 }
 
@@ -730,10 +769,28 @@ void xmlGroups::prepareChoice()
         m_byRatio.clear();
         m_byRatio.reserve(m_groups.size());
         for (size_t g = 0; g < m_groups.size(); ++g)
-            m_byRatio.emplace_back(m_groups[g].ratio, int(g));
+            m_byRatio.push_back({m_groups[g].ratio, int(g)});
         std::sort(m_byRatio.begin(), m_byRatio.end());
         m_byRatioValid = true;
+        m_unservedValid = false;
     }
+}
+
+const xmlGroups::RatioList &xmlGroups::unservedOn(int day)
+{
+    if (m_unservedValid && m_unservedDay == day && m_unservedLeft < 0)
+        return m_unserved;
+    m_unservedLeft = -1;
+    m_unserved.clear();
+    const auto it = m_days.constFind(day);
+    for (const auto &entry : m_byRatio) {
+        if (it == m_days.constEnd() || size_t(entry.group) >= it->served.size() ||
+            it->served[size_t(entry.group)] == 0)
+            m_unserved.push_back(entry);
+    }
+    m_unservedDay = day;
+    m_unservedValid = true;
+    return m_unserved;
 }
 
 bool xmlGroups::groupAbsentUnlogged(const Group &group, Instant start, Instant endWithRest,
@@ -785,17 +842,19 @@ int xmlGroups::ChooseGroup(int day, int service, int number, Instant start, Inst
                    group.ilosc > 0; // else nobody to take the place
         };
 
+        // Unless counts are balanced, only the groups that have not served
+        // today need a look.
+        const RatioList &order = m_balanceCounts ? m_byRatio : unservedOn(day);
         int chosen = -1;
-        const auto zero =
-            std::lower_bound(m_byRatio.cbegin(), m_byRatio.cend(), std::pair<double, int>(0, -1));
-        for (auto it = zero; it != m_byRatio.cend() && it->first == 0 && chosen < 0; ++it) {
-            if (takes(it->second))
-                chosen = it->second;
+        const auto zero = std::lower_bound(order.cbegin(), order.cend(), RatioEntry{0, -1});
+        for (auto it = zero; it != order.cend() && it->ratio == 0 && chosen < 0; ++it) {
+            if (takes(it->group))
+                chosen = it->group;
         }
         const bool atZero = chosen >= 0;
-        for (auto it = m_byRatio.cbegin(); it != m_byRatio.cend() && chosen < 0; ++it) {
-            if (it->first != 0 && takes(it->second))
-                chosen = it->second;
+        for (auto it = order.cbegin(); it != order.cend() && chosen < 0; ++it) {
+            if (it->ratio != 0 && takes(it->group))
+                chosen = it->group;
         }
         const int asked = atZero ? chosen : int(m_groups.size()) - 1;
         for (int g : m_absentCapable) {
@@ -813,6 +872,8 @@ int xmlGroups::ChooseGroup(int day, int service, int number, Instant start, Inst
             if (it->node)
                 m_daysTableNode.removeChild(it->node);
             m_days.erase(it);
+            if (m_unservedDay == day)
+                m_unservedValid = false;
         }
         cleared = true;
     }
@@ -957,6 +1018,8 @@ void xmlGroups::addDay(int day, int g, qint64 groupId)
         if (it->served.size() <= size_t(g))
             it->served.resize(m_groups.size());
         ++it->served[size_t(g)];
+        if (m_unservedLeft == g && m_unservedDay == day)
+            m_unservedLeft = -1;
     }
 }
 
@@ -1188,6 +1251,7 @@ void xmlGroups::rebuildIndexes()
     m_unwritten.clear();
     m_groups.clear();
     m_byRatioValid = false;
+    m_unservedValid = false;
     m_choiceVersion = std::numeric_limits<int>::min();
     m_persons.clear();
     m_groupById.clear();

@@ -263,6 +263,21 @@ private:
         int last = -1;
         bool booked = false; // see Person::booked
     };
+    // A group's place in the order of ratios: by ratio, then group order.
+    struct RatioEntry
+    {
+        double ratio = 0;
+        int group = -1;
+        bool operator<(const RatioEntry &other) const
+        {
+            return ratio < other.ratio || (ratio == other.ratio && group < other.group);
+        }
+        bool operator==(const RatioEntry &other) const
+        {
+            return ratio == other.ratio && group == other.group;
+        }
+    };
+    using RatioList = std::vector<RatioEntry>;
     struct DayTable
     {
         Xml::Node node;                // none until the day is written
@@ -301,8 +316,20 @@ private:
                       const QDate &date1, const QDate &date2, qint64 *loggedDay);
     // The rules' absence periods (days of the month of start, cut at its last
     // day) against the duty; the blocking period's days in *date1, *date2.
-    static bool blockedByPeriods(const Periods *periods, Instant start, Instant endWithRest,
-                                 Instant end, QDate *date1, QDate *date2);
+    bool blockedByPeriods(const Periods *periods, Instant start, Instant endWithRest, Instant end,
+                          QDate *date1, QDate *date2) const;
+    // The month of a moment, its day numbers since 1970-01-01 and the day's
+    // number in it, kept for the next moment of the month.
+    struct MonthOfDay
+    {
+        bool valid = false;
+        qint64 first = 0, last = 0; // day numbers
+        qint64 firstJulian = 0;
+        int days = 0;
+        int day = 0;
+    };
+    const MonthOfDay &monthOf(Instant moment) const;
+    mutable MonthOfDay m_month;
     // The person's own absences (none for somebody the document does not
     // hold), then the rules' absences of the person; logged under id.
     // id: the text logged, or nullptr for the person's own.
@@ -317,6 +344,9 @@ private:
     // Every group resolved for the rules in force, those with absences listed
     // and all in order of their ratios, for ChooseGroup.
     void prepareChoice();
+    static void moveEntry(RatioList &list, const RatioEntry &before, const RatioEntry &after);
+    // m_unserved for the day, made anew when it is for another.
+    const RatioList &unservedOn(int day);
     // Index of the chosen group, or NoGroup.
     int ChooseGroup(int day, int service, int number, Instant start, Instant endWithRest,
                     Instant end);
@@ -384,8 +414,15 @@ private:
     std::vector<QString> m_symbolTexts;
     // The groups by (ratio, index), while m_byRatioValid; those with
     // absences, in index order, for the rules version m_choiceVersion.
-    std::vector<std::pair<double, int>> m_byRatio;
+    RatioList m_byRatio;
     bool m_byRatioValid = false;
+    // The entries of m_byRatio whose groups have not served on m_unservedDay,
+    // while m_unservedValid; m_unservedLeft (not -1) left it when its ratio
+    // changed, and is taken out for good when it serves on that day.
+    RatioList m_unserved;
+    int m_unservedDay = 0;
+    int m_unservedLeft = -1;
+    bool m_unservedValid = false;
     std::vector<int> m_absentCapable;
     int m_choiceVersion = std::numeric_limits<int>::min();
     QString m_lastService;
