@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Algorytmy {
@@ -31,6 +34,7 @@ struct PersonInfo
 {
     qint64 id = 0;
     qint64 groupId = 0;
+    int slot = -1;    // the group's place among the chosen that grupy holds
     QString fullName; // nazwisko imie
     qsizetype nazwiskoLength = 0;
     QString stopien;
@@ -255,6 +259,50 @@ private:
     QStringView m_view;
 };
 
+// The stored times of the previous month's last duties: its duties end at a
+// few moments, so each text is read once.
+class LastDutyTimes
+{
+public:
+    // The moment, none for a blank text; a text in no stored form ends the run.
+    std::optional<xmlGroups::Instant> of(const Db::Cursor &row, int column)
+    {
+        const std::optional<QByteArrayView> bytes = row.textBytes(column);
+        if (!bytes)
+            return read(row, column);
+        const std::string_view key(bytes->data(), size_t(bytes->size()));
+        if (const auto it = m_known.find(key); it != m_known.end())
+            return it->second;
+        const std::optional<xmlGroups::Instant> moment = read(row, column);
+        m_known.emplace(key, moment);
+        return moment;
+    }
+
+private:
+    static std::optional<xmlGroups::Instant> read(const Db::Cursor &row, int column)
+    {
+        const ColumnText stored(row, column);
+        const QStringView text = stored.view().trimmed();
+        if (text.isEmpty())
+            return std::nullopt;
+        const std::optional<DateTimeText::Value> value = DateTimeText::parse(text);
+        if (!value)
+            throw Failure{QStringLiteral("Nieprawidłowa data ostatniej służby: \"%1\".").arg(text)};
+        return DateTimeText::seconds(*value);
+    }
+
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    std::unordered_map<std::string, std::optional<xmlGroups::Instant>, Hash, std::equal_to<>>
+        m_known;
+};
+
 // Walks the rows of a query; a failing query ends the run.
 template <typename Visit>
 void forEachRow(Db::Database &db, const QString &sql, const QVariantList &params, Visit visit)
@@ -314,15 +362,21 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
     const QString month = firstDay.toString(QStringLiteral("yyyy-MM"));
     const QString previousMonth = firstDay.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
 
-    QSet<qint64> chosen(request.groupIds.cbegin(), request.groupIds.cend());
+    // The chosen groups by id: their place among those that grupy holds, in
+    // its order, or -1 for one it lacks.
+    QHash<qint64, int> chosen;
+    for (qint64 groupId : request.groupIds)
+        chosen.insert(groupId, -1);
     std::vector<qint64> groupOrder;
     forEachRow(db, QStringLiteral("SELECT id, nazwa FROM grupy ORDER BY rowid"), {},
                [&](const Db::Cursor &row) {
                    const qint64 groupId = row.integer(0);
                    data.groupNames.insert(groupId, row.text(1));
-                   if (chosen.contains(groupId) &&
-                       std::find(groupOrder.begin(), groupOrder.end(), groupId) == groupOrder.end())
+                   const auto it = chosen.find(groupId);
+                   if (it != chosen.end() && *it < 0) {
+                       *it = int(groupOrder.size());
                        groupOrder.push_back(groupId);
+                   }
                });
 
     // The persons in the order of random, equal numbers in stored order. The
@@ -346,11 +400,15 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
                               "ORDER BY rowid"),
                {}, [&](const Db::Cursor &row) {
                    const std::optional<qint64> group = row.wholeNumber(1);
-                   if (!group || !chosen.contains(*group))
+                   if (!group)
+                       return;
+                   const auto slot = chosen.constFind(*group);
+                   if (slot == chosen.constEnd())
                        return;
                    PersonInfo &info = rows.emplace_back();
                    info.id = row.integer(0);
                    info.groupId = *group;
+                   info.slot = *slot;
                    info.fullName = row.joinedText(2, 3, u' ', &info.nazwiskoLength);
                    info.stopien = ranks.text(row, 4);
                    info.man = row.flag(5);
@@ -377,7 +435,6 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
                          [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
     }
     std::vector<RandomKey>().swap(keys);
-    QHash<qint64, std::vector<int>> byGroup;
     qint64 smallestId = 0;
     qint64 largestId = 0;
     for (const PersonInfo &info : rows) {
@@ -385,17 +442,19 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
         largestId = std::max(largestId, info.id);
     }
     data.personIndex.reserve(smallestId, largestId, rows.size());
+    for (qint64 groupId : groupOrder)
+        data.groups.push_back({groupId, data.groupNames.value(groupId), {}});
     for (int i : order) {
         const PersonInfo &info = rows[size_t(i)];
         data.personIndex.insert(info.id, i);
-        byGroup[info.groupId].push_back(i);
+        if (info.slot >= 0)
+            data.groups[size_t(info.slot)].persons.push_back(i);
     }
-    for (qint64 groupId : groupOrder) {
-        const auto it = byGroup.constFind(groupId);
-        if (it == byGroup.constEnd() || it->empty())
-            continue; // a group without persons takes no part
-        data.groups.push_back({groupId, data.groupNames.value(groupId), *it});
-    }
+    // A group without persons takes no part.
+    data.groups.erase(
+        std::remove_if(data.groups.begin(), data.groups.end(),
+                       [](const MonthData::GroupRows &group) { return group.persons.empty(); }),
+        data.groups.end());
 
     // One walk over the months before the generated one: their counts make the
     // carried total (the month's own stored counts, and later ones, must not
@@ -408,41 +467,32 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
     };
     QSet<qint64> othersSeen;
     const QByteArray previousMonthBytes = previousMonth.toUtf8();
-    forEachRow(
-        db,
-        QStringLiteral("SELECT id_osoba, ilosc, miesiac, data FROM ludzie_last "
-                       "WHERE miesiac<? ORDER BY rowid"),
-        {month}, [&](const Db::Cursor &row) {
-            const std::optional<qint64> personId = row.wholeNumber(0);
-            if (!personId)
-                return;
-            PersonInfo *person = personAt(*personId);
-            if (person)
-                person->carried += row.integer(1);
-            // miesiac is a text column: only a text can equal the month.
-            const std::optional<QByteArrayView> rowMonth = row.textBytes(2);
-            if (!rowMonth || *rowMonth != previousMonthBytes ||
-                (person ? person->lastDuty != PersonInfo::LastDuty::None
-                        : othersSeen.contains(*personId)))
-                return;
-            if (!person)
-                othersSeen.insert(*personId);
-            const ColumnText stored(row, 3);
-            const QStringView text = stored.view().trimmed();
-            if (text.isEmpty()) {
-                if (person)
-                    person->lastDuty = PersonInfo::LastDuty::Undated;
-                return;
-            }
-            const std::optional<DateTimeText::Value> value = DateTimeText::parse(text);
-            if (!value)
-                throw Failure{
-                    QStringLiteral("Nieprawidłowa data ostatniej służby: \"%1\".").arg(text)};
-            if (person) {
-                person->lastDuty = PersonInfo::LastDuty::Dated;
-                person->freeFrom = DateTimeText::seconds(*value);
-            }
-        });
+    LastDutyTimes lastDuties;
+    forEachRow(db,
+               QStringLiteral("SELECT id_osoba, ilosc, miesiac, data FROM ludzie_last "
+                              "WHERE miesiac<? ORDER BY rowid"),
+               {month}, [&](const Db::Cursor &row) {
+                   const std::optional<qint64> personId = row.wholeNumber(0);
+                   if (!personId)
+                       return;
+                   PersonInfo *person = personAt(*personId);
+                   if (person)
+                       person->carried += row.integer(1);
+                   // miesiac is a text column: only a text can equal the month.
+                   const std::optional<QByteArrayView> rowMonth = row.textBytes(2);
+                   if (!rowMonth || *rowMonth != previousMonthBytes ||
+                       (person ? person->lastDuty != PersonInfo::LastDuty::None
+                               : othersSeen.contains(*personId)))
+                       return;
+                   if (!person)
+                       othersSeen.insert(*personId);
+                   const std::optional<xmlGroups::Instant> freeFrom = lastDuties.of(row, 3);
+                   if (person) {
+                       person->lastDuty =
+                           freeFrom ? PersonInfo::LastDuty::Dated : PersonInfo::LastDuty::Undated;
+                       person->freeFrom = freeFrom.value_or(0);
+                   }
+               });
 
     // Every absence that overlaps the days the month's duties take, also one
     // spanning them whole; dates in the older form are compared here.

@@ -136,8 +136,20 @@ std::optional<qint64> Cursor::wholeNumber(int column) const
     const int type = m_statement->columnType(column);
     if (type == SQLITE_INTEGER)
         return m_statement->columnInteger(column);
-    if (type == SQLITE_TEXT)
-        return WholeNumber::parseUtf8(m_statement->columnBytes(column));
+    if (type == SQLITE_TEXT) {
+        // Ids in text columns are mostly plain digits, too few to overflow:
+        // read at once; anything else as WholeNumber reads it.
+        const QByteArrayView bytes = m_statement->columnBytes(column);
+        if (bytes.isEmpty() || bytes.size() > 18)
+            return WholeNumber::parseUtf8(bytes);
+        qint64 value = 0;
+        for (const char c : bytes) {
+            if (c < '0' || c > '9')
+                return WholeNumber::parseUtf8(bytes);
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    }
     return WholeNumber::parse(text(column));
 }
 
