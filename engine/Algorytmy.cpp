@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -301,6 +302,85 @@ private:
     };
     std::unordered_map<std::string, std::optional<xmlGroups::Instant>, Hash, std::equal_to<>>
         m_known;
+};
+
+// A day of the roster in one piece, as AddDayNode, AddDutyNode and
+// AddPersonNode would add it: what repeats from day to day (a duty's Id and
+// Name) is written once, the rest around the escaped names as it stands.
+class DayPiece
+{
+public:
+    explicit DayPiece(const QList<DutyRecord> &duties)
+    {
+        for (const DutyRecord &duty : duties) {
+            Xml::Fragment head; // its start tag stays open: <Sluzba Id="…" Name="…"
+            head.open("Sluzba");
+            head.attribute("Id", duty.id);
+            head.attribute("Name", duty.name);
+            m_dutyHeads.push_back(head.utf8().toByteArray());
+        }
+    }
+
+    void beginDay(int day)
+    {
+        m_piece = std::make_unique<Xml::Fragment>();
+        m_piece->open("Dzien");
+        m_piece->attribute("Id", day);
+        m_day = day;
+    }
+    // Duty i; its start tag is written with its first person, or as an
+    // empty element at its end.
+    void beginDuty(qsizetype i)
+    {
+        m_duty = i;
+        m_dutyOpen = false;
+    }
+    void person(qint64 id, const QString &name)
+    {
+        if (!m_dutyOpen) {
+            writeDutyHead(">");
+            m_dutyOpen = true;
+        }
+        m_piece->markup("<Osoba Id=\"");
+        m_piece->markup(id);
+        m_piece->markup("\"><Nazwisko>");
+        m_piece->text(name);
+        m_piece->markup("</Nazwisko>\r\n</Osoba>\r\n");
+    }
+    void endDuty()
+    {
+        if (m_dutyOpen)
+            m_piece->markup("</Sluzba>\r\n");
+        else
+            writeDutyHead("/>\r\n");
+    }
+    // Appends the day to the roster's root.
+    void endDay(Xml::Node root)
+    {
+        m_piece->close();
+        m_piece->text(LineBreak);
+        root.appendFragment(*m_piece);
+        m_piece.reset();
+    }
+
+private:
+    void writeDutyHead(const char *end)
+    {
+        m_piece->markup(m_dutyHeads[size_t(m_duty)]);
+        m_piece->markup(" Position=\"");
+        m_piece->markup(m_duty + 1);
+        m_piece->markup(".");
+        m_piece->markup(m_day);
+        m_piece->markup("\"");
+        m_piece->markup(end);
+    }
+
+    static inline const QString LineBreak = QStringLiteral("\r\n");
+    std::vector<QByteArray> m_dutyHeads;
+    std::unique_ptr<Xml::Fragment> m_piece;
+    int m_day = 0;
+    qsizetype m_duty = 0;
+    bool m_dutyOpen = false;
 };
 
 // Walks the rows of a query; a failing query ends the run.
@@ -773,7 +853,6 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
             std::none_of(data.persons.cbegin(), data.persons.cend(), [](const PersonInfo &person) {
                 return person.fullName.isEmpty() || person.fullName.front() == QChar(0);
             });
-        const QString lineBreak = QStringLiteral("\r\n");
         // A cell's places, joined by CellSeparator in one piece.
         std::vector<const QString *> cell;
         auto joined = [](const std::vector<const QString *> &parts) {
@@ -793,35 +872,27 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
             return whole;
         };
         qint64 gaps = 0;
+        DayPiece dayPiece(duties);
         for (int day = 1; day <= dayCount; ++day) {
             Xml::Node dayNode;
-            Xml::Fragment dayPiece;
-            if (daysInOnePiece) {
-                dayPiece.open("Dzien");
-                dayPiece.attribute("Id", day);
-            } else {
+            if (daysInOnePiece)
+                dayPiece.beginDay(day);
+            else
                 dayNode = XML::AddDayNode(*roster, day);
-            }
             const QDate date = firstDay.addDays(day - 1);
-            const QString dayText = QString::number(day);
             for (qsizetype i = 0; i < duties.size(); ++i) {
                 const DutyRecord &duty = duties.at(i);
                 const QString &dutyIdText = dutyIds.at(i);
-                const QString position = QString::number(i + 1) + u'.' + dayText;
                 Xml::Node dutyNode;
-                if (daysInOnePiece) {
-                    dayPiece.open("Sluzba");
-                    dayPiece.attribute("Id", duty.id);
-                    dayPiece.attribute("Name", duty.name);
-                    dayPiece.attribute("Position", position);
-                } else {
-                    dutyNode = XML::AddDutyNode(dayNode, duty.name, duty.id, position);
-                }
+                if (daysInOnePiece)
+                    dayPiece.beginDuty(i);
+                else
+                    dutyNode =
+                        XML::AddDutyNode(dayNode, duty.name, duty.id,
+                                         QString::number(i + 1) + u'.' + QString::number(day));
                 auto endDuty = [&] {
-                    if (daysInOnePiece) {
-                        dayPiece.close();
-                        dayPiece.text(lineBreak);
-                    }
+                    if (daysInOnePiece)
+                        dayPiece.endDuty();
                 };
                 qint64 headCount = duty.standardCount;
                 if (groups.ServiceReleased(*rules, day, dutyIdText))
@@ -850,18 +921,10 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                         const int index = data.personIndex.value(result);
                         cell.push_back(&pieceOf(index));
                         const QString &name = data.persons[size_t(index)].fullName;
-                        if (daysInOnePiece) {
-                            dayPiece.open("Osoba");
-                            dayPiece.attribute("Id", result);
-                            dayPiece.open("Nazwisko");
-                            dayPiece.text(name);
-                            dayPiece.close();
-                            dayPiece.text(lineBreak);
-                            dayPiece.close();
-                            dayPiece.text(lineBreak);
-                        } else {
+                        if (daysInOnePiece)
+                            dayPiece.person(result, name);
+                        else
                             XML::AddPersonNode(dutyNode, name, result);
-                        }
                     } else {
                         // The gap stands where the place stands; the others stay visible.
                         cell.push_back(&GapText);
@@ -871,11 +934,8 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                 endDuty();
                 host.setCellText(day, int(i + 1), joined(cell));
             }
-            if (daysInOnePiece) {
-                dayPiece.close();
-                dayPiece.text(lineBreak);
-                rosterRoot.appendFragment(dayPiece);
-            }
+            if (daysInOnePiece)
+                dayPiece.endDay(rosterRoot);
             const int percent = int(std::nearbyint(double(day) / dayCount * 100));
             host.progress(day, dayCount,
                           QStringLiteral("Proszę czekać... ( ") + QString::number(percent) +
