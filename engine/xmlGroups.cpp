@@ -701,7 +701,7 @@ void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QStrin
         symbol = symbolOf(id);
     const qint64 key = qint64(symbol) * 2 + (group ? 1 : 0);
     if (!it->keys.contains(key)) {
-        it->unwritten.push_back({id + (group ? u'G' : u'P'), date1, date2});
+        it->unwritten.push_back({key, date1, date2});
         m_excluded = true;
         it->keys.insert(key);
     }
@@ -1099,25 +1099,29 @@ void xmlGroups::writeBookings()
     }
 }
 
+QString xmlGroups::loggedId(qint64 key) const
+{
+    return m_symbolTexts[size_t(key / 2)] + (key % 2 ? u'G' : u'P');
+}
+
 void xmlGroups::writeExclusionItems(Xml::Fragment &piece,
                                     const std::vector<ExclusionDay::Logged> &logged,
-                                    QHash<qint64, QString> &dateTexts)
+                                    ItemTexts &texts) const
 {
-    auto textOf = [&dateTexts](const QDate &date) -> const QString & {
-        auto it = dateTexts.find(date.toJulianDay());
-        if (it == dateTexts.end())
-            it = dateTexts.insert(date.toJulianDay(), DateTimeText::dateText(date));
-        return *it;
-    };
-    const QString lineBreak = QStringLiteral("\r\n");
     for (const ExclusionDay::Logged &item : logged) {
-        piece.open("Item");
-        piece.attribute("Id", item.id);
-        piece.attribute("Date1", textOf(item.date1));
-        piece.attribute("Date2", textOf(item.date2));
-        piece.attribute("Kind", QStringLiteral("Zw"));
-        piece.close();
-        piece.text(lineBreak);
+        auto it = texts.constFind(item);
+        if (it == texts.constEnd()) {
+            Xml::Fragment text;
+            text.open("Item");
+            text.attribute("Id", loggedId(item.key));
+            text.attribute("Date1", DateTimeText::dateText(item.date1));
+            text.attribute("Date2", DateTimeText::dateText(item.date2));
+            text.attribute("Kind", QStringLiteral("Zw"));
+            text.close();
+            text.text(QStringLiteral("\r\n"));
+            it = texts.insert(item, text.utf8().toByteArray());
+        }
+        piece.markup(*it);
     }
 }
 
@@ -1127,7 +1131,7 @@ void xmlGroups::writeExclusions()
         return;
     m_excluded = false;
     m_exclusionsUntouched = false;
-    QHash<qint64, QString> dateTexts;
+    ItemTexts texts;
     for (ExclusionDay &entry : m_exclusions) {
         if (entry.unwritten.empty())
             continue;
@@ -1136,13 +1140,13 @@ void xmlGroups::writeExclusions()
         // In one piece where the day's elements declare no namespace.
         if (entry.node.inheritedAttribute(QStringLiteral("xmlns")).isEmpty()) {
             Xml::Fragment piece;
-            writeExclusionItems(piece, unwritten, dateTexts);
+            writeExclusionItems(piece, unwritten, texts);
             entry.node.appendFragment(piece);
             continue;
         }
         for (const ExclusionDay::Logged &logged : unwritten) {
             Xml::Node item = XML::AddElement(entry.node, QStringLiteral("Item"));
-            item.appendAttribute("Id", logged.id);
+            item.appendAttribute("Id", loggedId(logged.key));
             item.appendAttribute("Date1", DateTimeText::dateText(logged.date1));
             item.appendAttribute("Date2", DateTimeText::dateText(logged.date2));
             item.appendAttribute("Kind", QStringLiteral("Zw"));
@@ -1165,12 +1169,12 @@ void xmlGroups::appendExclusions(Xml::Node parent)
         // Written once into parent, not into this document and then copied.
         const QString lineBreak = QStringLiteral("\r\n");
         Xml::Fragment piece;
-        QHash<qint64, QString> dateTexts;
+        ItemTexts texts;
         piece.open("Exclusions");
         for (int day : m_exclusionDays) {
             piece.open("Day");
             piece.attribute("Id", day);
-            writeExclusionItems(piece, m_exclusions[day].unwritten, dateTexts);
+            writeExclusionItems(piece, m_exclusions[day].unwritten, texts);
             piece.close();
             piece.text(lineBreak);
         }

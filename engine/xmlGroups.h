@@ -291,8 +291,16 @@ private:
         QSet<qint64> keys; // symbol * 2, + 1 for a group
         struct Logged
         {
-            QString id; // with its G or P
+            qint64 key = 0; // as in keys
             QDate date1, date2;
+            bool operator==(const Logged &other) const
+            {
+                return key == other.key && date1 == other.date1 && date2 == other.date2;
+            }
+            friend size_t qHash(const Logged &logged, size_t seed = 0)
+            {
+                return qHashMulti(seed, logged.key, logged.date1, logged.date2);
+            }
         };
         std::vector<Logged> unwritten; // logged, their elements not yet in node
     };
@@ -368,11 +376,13 @@ private:
     // The elements of the absences logged and not written yet, in the order
     // they were logged.
     void writeExclusions();
-    // dateTexts keeps each date's text (by its Julian day) for the next call:
-    // an absence is logged on each of its days.
-    static void writeExclusionItems(Xml::Fragment &piece,
-                                    const std::vector<ExclusionDay::Logged> &logged,
-                                    QHash<qint64, QString> &dateTexts);
+    // The Id logged: the id with its G or P.
+    QString loggedId(qint64 key) const;
+    // texts keeps each item's text for the next call: an absence is logged on
+    // each of its days, and each time the same.
+    using ItemTexts = QHash<ExclusionDay::Logged, QByteArray>;
+    void writeExclusionItems(Xml::Fragment &piece, const std::vector<ExclusionDay::Logged> &logged,
+                             ItemTexts &texts) const;
     // Writes the days table's days and items added since it was last written.
     void writeDays();
 
