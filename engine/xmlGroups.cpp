@@ -129,22 +129,45 @@ void xmlGroups::reserve(qsizetype groups, qsizetype persons)
     m_groups.reserve(size_t(groups));
     m_persons.reserve(size_t(persons));
     m_groupById.reserve(groups);
-    m_personById.reserve(persons);
     m_symbols.reserve(groups);
 }
 
-// Appends p to a chain of persons sharing a key, in the order they were added.
-void xmlGroups::chain(QHash<qint64, int> &heads, qint64 key, int p, int Person::*next)
+int xmlGroups::PersonHeads::value(qint64 id) const
 {
-    const auto it = heads.constFind(key);
-    if (it == heads.constEnd()) {
-        heads.insert(key, p);
+    if (id >= 0 && id < qint64(m_small.size()) && m_small[size_t(id)] >= 0)
+        return m_small[size_t(id)];
+    return m_large.isEmpty() ? -1 : m_large.value(id, -1);
+}
+
+void xmlGroups::PersonHeads::insert(qint64 id, int p, size_t persons)
+{
+    // Room for ids up to a few times the persons, as rowids leave them.
+    if (id >= 0 && id < qint64(persons) * 4 + 65536) {
+        if (id >= qint64(m_small.size()))
+            m_small.resize(std::max(size_t(id) + 1, m_small.size() * 2), -1);
+        m_small[size_t(id)] = p;
+    } else {
+        m_large.insert(id, p);
+    }
+}
+
+void xmlGroups::PersonHeads::clear()
+{
+    m_small.clear();
+    m_large.clear();
+}
+
+// Appends p to the chain of persons sharing its id, in the order they were added.
+void xmlGroups::chain(qint64 id, int p)
+{
+    int last = m_personById.value(id);
+    if (last < 0) {
+        m_personById.insert(id, p, m_persons.size());
         return;
     }
-    int last = *it;
-    while (m_persons[size_t(last)].*next >= 0)
-        last = m_persons[size_t(last)].*next;
-    m_persons[size_t(last)].*next = p;
+    while (m_persons[size_t(last)].nextSameId >= 0)
+        last = m_persons[size_t(last)].nextSameId;
+    m_persons[size_t(last)].nextSameId = p;
 }
 
 void xmlGroups::moveLast(int p, bool inOrder)
@@ -175,7 +198,7 @@ void xmlGroups::indexPerson(int p)
     Person &added = m_persons[size_t(p)];
     added.order = ++m_nextOrder;
     moveLast(p, false);
-    chain(m_personById, added.id, p, &Person::nextSameId);
+    chain(added.id, p);
 }
 
 xmlGroups::Person xmlGroups::newPerson(int g, qint64 id, const QString &name, qint64 count,
@@ -204,10 +227,14 @@ const QString &xmlGroups::momentText(Instant date)
     // A run's persons start free from a few hundred moments at most (the
     // ends of the previous month's last duties), and everybody booked for a
     // duty on a day is free again at one moment: each text is made once.
+    if (m_lastMoment && *m_lastMoment == date)
+        return m_lastMomentText;
     auto it = m_momentTexts.find(date);
     if (it == m_momentTexts.end())
         it = m_momentTexts.insert(date, dateText(date));
-    return *it;
+    m_lastMoment = date;
+    m_lastMomentText = *it;
+    return m_lastMomentText;
 }
 
 xmlGroups::Absence xmlGroups::absenceOf(const QDate &date1, const QDate &date2)
@@ -217,9 +244,10 @@ xmlGroups::Absence xmlGroups::absenceOf(const QDate &date1, const QDate &date2)
 
 void xmlGroups::setInfo(Person &person, const QString &sex, const QString &przywilej)
 {
-    person.man = sex == QLatin1String("0");
+    // A text of one character: compared without a call.
+    person.man = sex.size() == 1 && sex.front() == u'0';
     person.hasPrzywilej = true;
-    person.privileged = przywilej == QLatin1String("1");
+    person.privileged = przywilej.size() == 1 && przywilej.front() == u'1';
 }
 
 Xml::Node xmlGroups::AddPerson(const Xml::Node &groupNode, qint64 id, const QString &name,
@@ -495,8 +523,9 @@ void xmlGroups::resolve(Person &person)
     // rule names needs no number of its own.
     person.symbol = person.plainId ? m_numberSymbols.value(person.id, NoSymbol)
                                    : m_symbols.value(person.idText, NoSymbol);
-    person.ludzieSluzby = periodsOf(m_rules->ludzieSluzby, person.symbol);
-    person.absencesByRule = periodsOf(m_rules->personAbsences, person.symbol);
+    const bool named = person.symbol != NoSymbol;
+    person.ludzieSluzby = named ? periodsOf(m_rules->ludzieSluzby, person.symbol) : nullptr;
+    person.absencesByRule = named ? periodsOf(m_rules->personAbsences, person.symbol) : nullptr;
     person.rulesVersion = m_rulesVersion;
 }
 
@@ -738,7 +767,12 @@ void xmlGroups::recount(int g)
     const RatioEntry after{group.ratio, g};
     if (!m_byRatioValid || after == before)
         return;
-    moveEntry(m_byRatio, before, after);
+    // Balancing counts walks the order at every place; otherwise it is only
+    // asked for again when a day's groups are listed anew.
+    if (m_balanceCounts && !m_byRatioStale)
+        moveEntry(m_byRatio, before, after);
+    else
+        m_byRatioStale = true;
     if (m_unservedValid) {
         // A group's ratio changes when it takes a place, so that it has served
         // on that day: it leaves the list now, and addDay() confirms it.
@@ -765,13 +799,14 @@ void xmlGroups::prepareChoice()
         }
         m_choiceVersion = m_rulesVersion;
     }
-    if (!m_byRatioValid) {
+    if (!m_byRatioValid || (m_byRatioStale && m_balanceCounts)) {
         m_byRatio.clear();
         m_byRatio.reserve(m_groups.size());
         for (size_t g = 0; g < m_groups.size(); ++g)
             m_byRatio.push_back({m_groups[g].ratio, int(g)});
         std::sort(m_byRatio.begin(), m_byRatio.end());
         m_byRatioValid = true;
+        m_byRatioStale = false;
         m_unservedValid = false;
     }
 }
@@ -781,6 +816,12 @@ const xmlGroups::RatioList &xmlGroups::unservedOn(int day)
     if (m_unservedValid && m_unservedDay == day && m_unservedLeft < 0)
         return m_unserved;
     m_unservedLeft = -1;
+    if (m_byRatioStale) {
+        for (RatioEntry &entry : m_byRatio)
+            entry.ratio = m_groups[size_t(entry.group)].ratio;
+        std::sort(m_byRatio.begin(), m_byRatio.end());
+        m_byRatioStale = false;
+    }
     m_unserved.clear();
     const auto it = m_days.constFind(day);
     for (const auto &entry : m_byRatio) {
@@ -952,7 +993,7 @@ qint64 xmlGroups::FindPerson(const Xml::Document &rules, int day, const QString 
             const qint64 personId = id.toLongLong(&ok);
             if (!ok || id != idText(personId))
                 continue;
-            for (int p = m_personById.value(personId, -1); p >= 0;
+            for (int p = m_personById.value(personId); p >= 0;
                  p = m_persons[size_t(p)].nextSameId) {
                 if (available(m_persons[size_t(p)], personCondition, day, service))
                     candidates.push_back(p);
@@ -1240,7 +1281,7 @@ int xmlGroups::findGroup(qint64 id) const
 
 int xmlGroups::findPerson(int group, qint64 id) const
 {
-    for (int p = m_personById.value(id, -1); p >= 0; p = m_persons[size_t(p)].nextSameId) {
+    for (int p = m_personById.value(id); p >= 0; p = m_persons[size_t(p)].nextSameId) {
         if (m_persons[size_t(p)].group == group)
             return p;
     }

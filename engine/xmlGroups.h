@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -390,7 +391,7 @@ private:
     int personIndex(const Xml::Node &person) const;
     int findGroup(qint64 id) const;
     int findPerson(int group, qint64 id) const;
-    void chain(QHash<qint64, int> &heads, qint64 key, int p, int Person::*next);
+    void chain(qint64 id, int p);
     // Puts p last in its group's current order, taking it out of its place first when it has one.
     void moveLast(int p, bool inOrder);
     void addPersonIndex(Person person);
@@ -411,7 +412,20 @@ private:
     std::vector<Group> m_groups;
     std::vector<Person> m_persons;
     QHash<qint64, int> m_groupById;
-    QHash<qint64, int> m_personById; // the first person of each id, see Person::nextSameId
+    // The first person of each id (see Person::nextSameId): a table where
+    // ids are small, as rowids are, a hash for the rest.
+    class PersonHeads
+    {
+    public:
+        int value(qint64 id) const; // -1 for none
+        void insert(qint64 id, int p, size_t persons);
+        void clear();
+
+    private:
+        std::vector<int> m_small;
+        QHash<qint64, int> m_large;
+    };
+    PersonHeads m_personById;
     QHash<int, DayTable> m_days;
     QHash<int, ExclusionDay> m_exclusions;
     std::vector<int> m_exclusionDays; // in the order their elements were added
@@ -426,6 +440,7 @@ private:
     // absences, in index order, for the rules version m_choiceVersion.
     RatioList m_byRatio;
     bool m_byRatioValid = false;
+    bool m_byRatioStale = false; // ratios changed since it was put in order
     // The entries of m_byRatio whose groups have not served on m_unservedDay,
     // while m_unservedValid; m_unservedLeft (not -1) left it when its ratio
     // changed, and is taken out for good when it serves on that day.
@@ -438,6 +453,8 @@ private:
     QString m_lastService;
     int m_lastServiceSymbol = NoSymbol;
     QHash<Instant, QString> m_momentTexts; // the free-from texts written, by moment
+    std::optional<Instant> m_lastMoment;   // and the last one asked for
+    QString m_lastMomentText;
     qint64 m_lastGroup = 0;
     qint64 m_nextOrder = 0;
     quint64 m_findCalls = 0;
