@@ -312,18 +312,22 @@ class DayPiece
 public:
     explicit DayPiece(const QList<DutyRecord> &duties)
     {
-        for (const DutyRecord &duty : duties) {
-            Xml::Fragment head; // its start tag stays open: <Sluzba Id="…" Name="…"
+        for (qsizetype i = 0; i < duties.size(); ++i) {
+            // The start tag up to the day: <Sluzba Id="…" Name="…" Position="i.
+            Xml::Fragment head;
             head.open("Sluzba");
-            head.attribute("Id", duty.id);
-            head.attribute("Name", duty.name);
-            m_dutyHeads.push_back(head.utf8().toByteArray());
+            head.attribute("Id", duties[i].id);
+            head.attribute("Name", duties[i].name);
+            m_dutyHeads.push_back(head.utf8().toByteArray() + " Position=\"" +
+                                  QByteArray::number(i + 1) + '.');
         }
     }
 
     void beginDay(int day)
     {
         m_piece = std::make_unique<Xml::Fragment>();
+        // Days are much alike: room for as much as the last one took.
+        m_piece->reserve(m_lastSize + m_lastSize / 8);
         m_piece->open("Dzien");
         m_piece->attribute("Id", day);
         m_day = day;
@@ -338,7 +342,7 @@ public:
     void person(qint64 id, const QString &name)
     {
         if (!m_dutyOpen) {
-            writeDutyHead(">");
+            writeDutyHead("\">");
             m_dutyOpen = true;
         }
         m_piece->markup("<Osoba Id=\"");
@@ -352,7 +356,7 @@ public:
         if (m_dutyOpen)
             m_piece->markup("</Sluzba>\r\n");
         else
-            writeDutyHead("/>\r\n");
+            writeDutyHead("\"/>\r\n");
     }
     // Appends the day to the roster's root.
     void endDay(Xml::Node root)
@@ -360,6 +364,7 @@ public:
         m_piece->close();
         m_piece->text(LineBreak);
         root.appendFragment(*m_piece);
+        m_lastSize = m_piece->utf8().size();
         m_piece.reset();
     }
 
@@ -367,17 +372,14 @@ private:
     void writeDutyHead(const char *end)
     {
         m_piece->markup(m_dutyHeads[size_t(m_duty)]);
-        m_piece->markup(" Position=\"");
-        m_piece->markup(m_duty + 1);
-        m_piece->markup(".");
         m_piece->markup(m_day);
-        m_piece->markup("\"");
         m_piece->markup(end);
     }
 
     static inline const QString LineBreak = QStringLiteral("\r\n");
     std::vector<QByteArray> m_dutyHeads;
     std::unique_ptr<Xml::Fragment> m_piece;
+    qsizetype m_lastSize = 0;
     int m_day = 0;
     qsizetype m_duty = 0;
     bool m_dutyOpen = false;
@@ -679,8 +681,7 @@ QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString 
     QChar *out = result.data();
     for (const Piece &piece : m_pieces) {
         const QStringView part = partOf(piece);
-        std::copy(part.begin(), part.end(), out);
-        out += part.size();
+        out = std::copy(part.begin(), part.end(), out);
     }
     return result;
 }

@@ -1211,6 +1211,10 @@ void xmlGroups::appendExclusions(Xml::Node parent)
         const QString lineBreak = QStringLiteral("\r\n");
         Xml::Fragment piece;
         ItemTexts texts;
+        qsizetype items = 0;
+        for (int day : m_exclusionDays)
+            items += qsizetype(m_exclusions.constFind(day)->unwritten.size());
+        piece.reserve(items * 80 + 4096); // an item takes some 70 bytes
         piece.open("Exclusions");
         for (int day : m_exclusionDays) {
             piece.open("Day");

@@ -51,6 +51,15 @@ void Fragment::grow(qsizetype n)
     m_capacity = m_text.size();
 }
 
+void Fragment::reserve(qsizetype bytes)
+{
+    if (bytes > m_capacity) {
+        m_text.resize(bytes);
+        m_data = m_text.data();
+        m_capacity = m_text.size();
+    }
+}
+
 void Fragment::putName(const char *text)
 {
     const size_t length = std::strlen(text);

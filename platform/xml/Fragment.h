@@ -23,6 +23,9 @@ public:
     Fragment(const Fragment &) = delete;
     Fragment &operator=(const Fragment &) = delete;
 
+    // Room for this many bytes in all, so that writing them moves nothing.
+    void reserve(qsizetype bytes);
+
     void open(const char *name);
     void attribute(const char *name, QStringView value);
     void attribute(const char *name, qint64 value);
