@@ -193,9 +193,8 @@ QString Statement::columnOrigin(int column) const
     return QString::fromUtf8(sqlite3_column_origin_name(m_stmt, column));
 }
 
-QVariant Statement::column(int column) const
+QVariant variantOf(sqlite3_value *v)
 {
-    sqlite3_value *v = value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_value_int64(v)));
@@ -215,20 +214,30 @@ QVariant Statement::column(int column) const
     }
 }
 
-QString Statement::columnText(int column) const
+QString textOf(sqlite3_value *v)
 {
-    switch (columnType(column)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        return QString::fromUtf8(columnBytes(column));
+        return QString::fromUtf8(bytesOf(v));
     case SQLITE_NULL:
         return QString();
     case SQLITE_INTEGER:
         // Flags and small numbers are read as texts often: no allocation for them.
-        return WholeNumber::text(columnInteger(column));
+        return WholeNumber::text(sqlite3_value_int64(v));
     default:
-        return Values::text(this->column(column));
+        return Values::text(variantOf(v));
     }
+}
+
+QVariant Statement::column(int column) const
+{
+    return variantOf(value(column));
+}
+
+QString Statement::columnText(int column) const
+{
+    return textOf(value(column));
 }
 
 sqlite3_value *Statement::fetchValue(int column) const

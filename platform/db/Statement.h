@@ -14,6 +14,17 @@ namespace Db {
 
 class Database;
 
+// How a value the engine gives reads, as Values.h converts it: the same for a
+// statement's columns and for the values a registered function is given.
+QVariant variantOf(sqlite3_value *value);
+// Values::text of variantOf(), without a QVariant in between.
+QString textOf(sqlite3_value *value);
+inline QByteArrayView bytesOf(sqlite3_value *value)
+{
+    const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
+    return QByteArrayView(data, sqlite3_value_bytes(value));
+}
+
 // Internal to the database layer: one prepared statement with its values
 // bound, finalised on destruction. A failure to prepare or bind leaves the
 // Polish reason in the database's errorString().
@@ -40,16 +51,19 @@ public:
     // The column as Values::text reads column(): straight from the engine's
     // text, without a QVariant in between.
     QString columnText(int column) const;
+    // The engine's value of a column of the current row, asked of it once a
+    // row: each sqlite3_column_* call costs as much as the value's own reading.
+    sqlite3_value *value(int column) const
+    {
+        if (size_t(column) < m_values.size() && m_values[size_t(column)])
+            return m_values[size_t(column)];
+        return fetchValue(column);
+    }
     // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
     int columnType(int column) const { return sqlite3_value_type(value(column)); }
     qint64 columnInteger(int column) const { return sqlite3_value_int64(value(column)); }
     // The engine's bytes of a text or blob column (valid until the next step).
-    QByteArrayView columnBytes(int column) const
-    {
-        sqlite3_value *v = value(column);
-        const auto *data = static_cast<const char *>(sqlite3_value_blob(v));
-        return QByteArrayView(data, sqlite3_value_bytes(v));
-    }
+    QByteArrayView columnBytes(int column) const { return bytesOf(value(column)); }
 
     // How a value is bound, before a column's affinity: SQLITE_NULL,
     // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB.
@@ -62,14 +76,6 @@ private:
     static bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 
     bool bindAll(const QVariantList &params);
-    // The engine's value of a column of the current row, asked of it once a
-    // row: each sqlite3_column_* call costs as much as the value's own reading.
-    sqlite3_value *value(int column) const
-    {
-        if (size_t(column) < m_values.size() && m_values[size_t(column)])
-            return m_values[size_t(column)];
-        return fetchValue(column);
-    }
     sqlite3_value *fetchValue(int column) const;
 
     const Database &m_db;
