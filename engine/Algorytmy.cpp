@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,7 +156,7 @@ struct RandomKey
     long double real = 0;
     QByteArray bytes;
 
-    static RandomKey of(const Db::Cursor &row, int column)
+    static RandomKey of(const Db::RowValues &row, int column)
     {
         if (!row.holdsInteger(column))
             return of(row.value(column));
@@ -208,7 +210,7 @@ struct RandomKey
 class SharedTexts
 {
 public:
-    QString text(const Db::Cursor &row, int column)
+    QString text(const Db::RowValues &row, int column)
     {
         if (row.holdsInteger(column)) // a flag, as przywilej is stored
             return WholeNumber::text(row.integer(column));
@@ -235,7 +237,7 @@ private:
 class ColumnText
 {
 public:
-    ColumnText(const Db::Cursor &row, int column)
+    ColumnText(const Db::RowValues &row, int column)
     {
         if (const std::optional<QByteArrayView> bytes = row.textBytes(column);
             bytes && bytes->size() <= qsizetype(std::size(m_short))) {
@@ -265,31 +267,41 @@ private:
 class LastDutyTimes
 {
 public:
-    // The moment, none for a blank text; a text in no stored form ends the run.
-    std::optional<xmlGroups::Instant> of(const Db::Cursor &row, int column)
+    struct Time
+    {
+        enum { Blank, Dated, Unreadable } kind = Blank;
+        xmlGroups::Instant moment = 0; // Dated
+        QString text;                  // Unreadable: the text, blanks around left out
+    };
+    // What the column holds, kept as long as this object.
+    const Time &of(const Db::RowValues &row, int column)
     {
         const std::optional<QByteArrayView> bytes = row.textBytes(column);
         if (!bytes)
-            return read(row, column);
+            return m_others.emplace_back(read(row, column));
         const std::string_view key(bytes->data(), size_t(bytes->size()));
-        if (const auto it = m_known.find(key); it != m_known.end())
-            return it->second;
-        const std::optional<xmlGroups::Instant> moment = read(row, column);
-        m_known.emplace(key, moment);
-        return moment;
+        auto it = m_known.find(key);
+        if (it == m_known.end())
+            it = m_known.emplace(key, read(row, column)).first;
+        return it->second;
     }
 
 private:
-    static std::optional<xmlGroups::Instant> read(const Db::Cursor &row, int column)
+    static Time read(const Db::RowValues &row, int column)
     {
         const ColumnText stored(row, column);
         const QStringView text = stored.view().trimmed();
+        Time time;
         if (text.isEmpty())
-            return std::nullopt;
-        const std::optional<DateTimeText::Value> value = DateTimeText::parse(text);
-        if (!value)
-            throw Failure{QStringLiteral("Nieprawidłowa data ostatniej służby: \"%1\".").arg(text)};
-        return DateTimeText::seconds(*value);
+            return time;
+        if (const std::optional<DateTimeText::Value> value = DateTimeText::parse(text)) {
+            time.kind = Time::Dated;
+            time.moment = DateTimeText::seconds(*value);
+        } else {
+            time.kind = Time::Unreadable;
+            time.text = text.toString();
+        }
+        return time;
     }
 
     struct Hash
@@ -300,8 +312,15 @@ private:
             return std::hash<std::string_view>()(text);
         }
     };
-    std::unordered_map<std::string, std::optional<xmlGroups::Instant>, Hash, std::equal_to<>>
-        m_known;
+    std::unordered_map<std::string, Time, Hash, std::equal_to<>> m_known; // nodes stay put
+    std::deque<Time> m_others; // values stored other than as text
+};
+
+// The previous month's first row of a person (the one of the lowest id).
+struct LastRow
+{
+    qint64 id = std::numeric_limits<qint64>::max();
+    const LastDutyTimes::Time *time = nullptr;
 };
 
 // A day of the roster in one piece, as AddDayNode, AddDutyNode and
@@ -476,45 +495,57 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
     });
     SharedTexts ranks;
     SharedTexts privileges;
-    forEachRow(db,
-               QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien, mezczyzna, przywilej, "
-                              "random FROM ludzie "
-                              "ORDER BY rowid"),
-               {}, [&](const Db::Cursor &row) {
-                   const std::optional<qint64> group = row.wholeNumber(1);
-                   if (!group)
-                       return;
-                   const auto slot = chosen.constFind(*group);
-                   if (slot == chosen.constEnd())
-                       return;
-                   PersonInfo &info = rows.emplace_back();
-                   info.id = row.integer(0);
-                   info.groupId = *group;
-                   info.slot = *slot;
-                   info.fullName = row.joinedText(2, 3, u' ', &info.nazwiskoLength);
-                   info.stopien = ranks.text(row, 4);
-                   info.man = row.flag(5);
-                   info.przywilej = privileges.text(row, 6);
-                   keys.push_back(RandomKey::of(row, 7));
-               });
+    const bool persons = db.visitRows(
+        QStringLiteral("id, id_grupa, nazwisko, imie, stopien, mezczyzna, przywilej, random"),
+        QStringLiteral("ludzie"), {}, [&](const Db::RowValues &row) {
+            const std::optional<qint64> group = row.wholeNumber(1);
+            if (!group)
+                return;
+            const auto slot = chosen.constFind(*group);
+            if (slot == chosen.constEnd())
+                return;
+            PersonInfo &info = rows.emplace_back();
+            info.id = row.integer(0);
+            info.groupId = *group;
+            info.slot = *slot;
+            info.fullName = row.joinedText(2, 3, u' ', &info.nazwiskoLength);
+            info.stopien = ranks.text(row, 4);
+            info.man = row.flag(5);
+            info.przywilej = privileges.text(row, 6);
+            keys.push_back(RandomKey::of(row, 7));
+        });
+    if (!persons)
+        throw Failure{db.errorString()};
     std::vector<int> order(rows.size());
     const bool allWhole = std::all_of(keys.cbegin(), keys.cend(), [](const RandomKey &key) {
         return key.storage == RandomKey::Number && key.whole;
     });
+    // Equal numbers in stored order: by id, which is the row's place.
     if (allWhole) {
-        // Whole numbers alone, as random mostly holds: pairs with the stored
-        // place sort as the stable sort below would, in far less time.
-        std::vector<std::pair<qint64, int>> pairs(rows.size());
-        for (size_t i = 0; i < pairs.size(); ++i)
-            pairs[i] = {keys[i].integer, int(i)};
-        std::sort(pairs.begin(), pairs.end());
+        // Whole numbers alone, as random mostly holds: sorted as plain numbers.
+        struct Entry
+        {
+            qint64 key, id;
+            int index;
+            bool operator<(const Entry &other) const
+            {
+                return key != other.key ? key < other.key : id < other.id;
+            }
+        };
+        std::vector<Entry> entries(rows.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            entries[i] = {keys[i].integer, rows[i].id, int(i)};
+        std::sort(entries.begin(), entries.end());
         for (size_t i = 0; i < order.size(); ++i)
-            order[i] = pairs[i].second;
+            order[i] = entries[i].index;
     } else {
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const RandomKey &ka = keys[size_t(a)];
+            const RandomKey &kb = keys[size_t(b)];
+            return ka < kb || (!(kb < ka) && rows[size_t(a)].id < rows[size_t(b)].id);
+        });
     }
     std::vector<RandomKey>().swap(keys);
     qint64 smallestId = 0;
@@ -547,34 +578,52 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
         const int index = data.personIndex.value(id);
         return index < 0 ? nullptr : &data.persons[size_t(index)];
     };
-    QSet<qint64> othersSeen;
     const QByteArray previousMonthBytes = previousMonth.toUtf8();
     LastDutyTimes lastDuties;
-    forEachRow(db,
-               QStringLiteral("SELECT id_osoba, ilosc, miesiac, data FROM ludzie_last "
-                              "WHERE miesiac<? ORDER BY rowid"),
-               {month}, [&](const Db::Cursor &row) {
-                   const std::optional<qint64> personId = row.wholeNumber(0);
-                   if (!personId)
-                       return;
-                   PersonInfo *person = personAt(*personId);
-                   if (person)
-                       person->carried += row.integer(1);
-                   // miesiac is a text column: only a text can equal the month.
-                   const std::optional<QByteArrayView> rowMonth = row.textBytes(2);
-                   if (!rowMonth || *rowMonth != previousMonthBytes ||
-                       (person ? person->lastDuty != PersonInfo::LastDuty::None
-                               : othersSeen.contains(*personId)))
-                       return;
-                   if (!person)
-                       othersSeen.insert(*personId);
-                   const std::optional<xmlGroups::Instant> freeFrom = lastDuties.of(row, 3);
-                   if (person) {
-                       person->lastDuty =
-                           freeFrom ? PersonInfo::LastDuty::Dated : PersonInfo::LastDuty::Undated;
-                       person->freeFrom = freeFrom.value_or(0);
-                   }
-               });
+    std::vector<LastRow> lastRows(data.persons.size()); // by index into persons
+    QHash<qint64, LastRow> othersLast;                  // of persons outside the run
+    const bool read = db.visitRows(
+        QStringLiteral("id, id_osoba, ilosc, miesiac, data"),
+        QStringLiteral("ludzie_last WHERE miesiac<?"), {month}, [&](const Db::RowValues &row) {
+            const std::optional<qint64> personId = row.wholeNumber(1);
+            if (!personId)
+                return;
+            const int index = data.personIndex.value(*personId);
+            if (index >= 0)
+                data.persons[size_t(index)].carried += row.integer(2);
+            // miesiac is a text column: only a text can equal the month.
+            const std::optional<QByteArrayView> rowMonth = row.textBytes(3);
+            if (!rowMonth || *rowMonth != previousMonthBytes)
+                return;
+            LastRow &last = index >= 0 ? lastRows[size_t(index)] : othersLast[*personId];
+            const qint64 id = row.integer(0);
+            if (id < last.id)
+                last = {id, &lastDuties.of(row, 4)};
+        });
+    if (!read)
+        throw Failure{db.errorString()};
+    // A first row whose date cannot be read ends the run, as the first such
+    // row of the table would.
+    const LastRow *unreadable = nullptr;
+    auto check = [&unreadable](const LastRow &last) {
+        if (last.time && last.time->kind == LastDutyTimes::Time::Unreadable &&
+            (!unreadable || last.id < unreadable->id))
+            unreadable = &last;
+    };
+    std::for_each(lastRows.cbegin(), lastRows.cend(), check);
+    std::for_each(othersLast.cbegin(), othersLast.cend(), check);
+    if (unreadable)
+        throw Failure{QStringLiteral("Nieprawidłowa data ostatniej służby: \"%1\".")
+                          .arg(unreadable->time->text)};
+    for (size_t i = 0; i < lastRows.size(); ++i) {
+        const LastDutyTimes::Time *time = lastRows[i].time;
+        if (!time)
+            continue;
+        PersonInfo &person = data.persons[i];
+        person.lastDuty = time->kind == LastDutyTimes::Time::Dated ? PersonInfo::LastDuty::Dated
+                                                                   : PersonInfo::LastDuty::Undated;
+        person.freeFrom = time->moment;
+    }
 
     // Every absence that overlaps the days the month's duties take, also one
     // spanning them whole; dates in the older form are compared here.
