@@ -626,25 +626,44 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
     }
 
     // Every absence that overlaps the days the month's duties take, also one
-    // spanning them whole; dates in the older form are compared here.
-    forEachRow(db,
-               QStringLiteral("SELECT id, od, \"do\", id_item FROM zwolnienia WHERE rodzaj=0 "
-                              "AND ((substr(od,1,10)<=? AND substr(\"do\",1,10)>=?) "
-                              "OR substr(od,5,1)<>'-' OR substr(\"do\",5,1)<>'-') ORDER BY rowid"),
-               {DateTimeText::dateText(lastDayReached), DateTimeText::dateText(firstDay)},
-               [&](const Db::Cursor &row) {
-                   const std::optional<qint64> personId = row.wholeNumber(3);
-                   PersonInfo *person = personId ? personAt(*personId) : nullptr;
-                   if (!person)
-                       return;
-                   const QDate from = DateTimeText::dateOf(ColumnText(row, 1).view());
-                   const QDate to = DateTimeText::dateOf(ColumnText(row, 2).view());
-                   if (!from.isValid() || !to.isValid())
-                       throw Failure{
-                           QStringLiteral("Nieprawidłowe daty zwolnienia nr %1.").arg(row.text(0))};
-                   if (from <= lastDayReached && to >= firstDay)
-                       person->absences.push_back({row.integer(0), from, to, 0});
-               });
+    // spanning them whole; dates in the older form are compared here. Each
+    // person's stay in the order of their ids, as they were stored; of those
+    // whose dates cannot be read, the one of the lowest id is named.
+    qint64 unreadableId = std::numeric_limits<qint64>::max();
+    QString unreadableText;
+    const bool absences =
+        db.visitRows(QStringLiteral("id, od, \"do\", id_item"),
+                     QStringLiteral("zwolnienia WHERE rodzaj=0 "
+                                    "AND ((substr(od,1,10)<=? AND substr(\"do\",1,10)>=?) "
+                                    "OR substr(od,5,1)<>'-' OR substr(\"do\",5,1)<>'-')"),
+                     {DateTimeText::dateText(lastDayReached), DateTimeText::dateText(firstDay)},
+                     [&](const Db::RowValues &row) {
+                         const std::optional<qint64> personId = row.wholeNumber(3);
+                         PersonInfo *person = personId ? personAt(*personId) : nullptr;
+                         if (!person)
+                             return;
+                         const qint64 id = row.integer(0);
+                         const QDate from = DateTimeText::dateOf(ColumnText(row, 1).view());
+                         const QDate to = DateTimeText::dateOf(ColumnText(row, 2).view());
+                         if (!from.isValid() || !to.isValid()) {
+                             if (id < unreadableId) {
+                                 unreadableId = id;
+                                 unreadableText = row.text(0);
+                             }
+                         } else if (from <= lastDayReached && to >= firstDay) {
+                             person->absences.push_back({id, from, to, 0});
+                         }
+                     });
+    if (!absences)
+        throw Failure{db.errorString()};
+    if (unreadableId != std::numeric_limits<qint64>::max())
+        throw Failure{QStringLiteral("Nieprawidłowe daty zwolnienia nr %1.").arg(unreadableText)};
+    for (PersonInfo &person : data.persons) {
+        std::sort(person.absences.begin(), person.absences.end(),
+                  [](const xmlGroups::NewAbsence &a, const xmlGroups::NewAbsence &b) {
+                      return a.id < b.id;
+                  });
+    }
 
     // The head counts of the month's days: the first row of a duty-day counts.
     QHash<qint64, QString> dutyNames;

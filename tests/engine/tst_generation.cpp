@@ -285,6 +285,10 @@ void TestGeneration::failures_data()
                   "('2', '2023-01', 1, ' jutro '), ('1', '2023-01', 1, 'wczoraj'),"
                   "('1', '2023-01', 1, '2023-01-31');"
         << true << "Nieprawidłowa data ostatniej służby: \"jutro\".";
+    QTest::newRow("absence dates that do not convert, the first stored named")
+        << unit + "INSERT INTO zwolnienia (od, \"do\", rodzaj, id_item, opis) VALUES "
+                  "('2023-02-01', '2023-02-31', 0, '1', ''), ('jutro', '2023-02-02', 0, '1', '');"
+        << true << "Nieprawidłowe daty zwolnienia nr 1.";
     QTest::newRow("head count left empty")
         << unit +
                "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', '');"
