@@ -725,8 +725,8 @@ CellPattern::CellPattern(const QString &cellShow) : m_show(cellShow)
     m_pieces.push_back({literal, m_show.size() - literal, -1});
 }
 
-QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString &stopien,
-                          const QString &grupa) const
+qsizetype CellPattern::plainSize(QStringView nazwisko, QStringView imie, QStringView stopien,
+                                 QStringView grupa) const
 {
     const QStringView values[] = {nazwisko, imie, stopien, grupa};
     // Values are short: a plain walk costs less than a search for each bracket.
@@ -736,21 +736,34 @@ QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString 
                                [](QChar c) { return c == u'[' || c == u']'; });
         });
     if (!plain)
-        return CellText(m_show, nazwisko.toString(), imie.toString(), stopien, grupa);
-    auto partOf = [&](const Piece &piece) {
-        return piece.field < 0 ? QStringView(m_show).mid(piece.from, piece.length)
-                               : values[piece.field];
-    };
+        return -1;
     qsizetype size = 0;
     for (const Piece &piece : m_pieces)
-        size += partOf(piece).size();
-    // Written in place: an append a piece costs more than the copying.
-    QString result(size, Qt::Uninitialized);
-    QChar *out = result.data();
+        size += piece.field < 0 ? piece.length : values[piece.field].size();
+    return size;
+}
+
+QChar *CellPattern::writePlain(QChar *out, QStringView nazwisko, QStringView imie,
+                               QStringView stopien, QStringView grupa) const
+{
+    const QStringView values[] = {nazwisko, imie, stopien, grupa};
     for (const Piece &piece : m_pieces) {
-        const QStringView part = partOf(piece);
+        const QStringView part = piece.field < 0 ? QStringView(m_show).mid(piece.from, piece.length)
+                                                 : values[piece.field];
         out = std::copy(part.begin(), part.end(), out);
     }
+    return out;
+}
+
+QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString &stopien,
+                          const QString &grupa) const
+{
+    const qsizetype size = plainSize(nazwisko, imie, stopien, grupa);
+    if (size < 0)
+        return CellText(m_show, nazwisko.toString(), imie.toString(), stopien, grupa);
+    // Written in place: an append a piece costs more than the copying.
+    QString result(size, Qt::Uninitialized);
+    writePlain(result.data(), nazwisko, imie, stopien, grupa);
     return result;
 }
 
@@ -903,7 +916,9 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
 
         // Phase 4: the month, day by day, duty by duty, place by place.
         const CellPattern cellShow(options.GetOption(QStringLiteral("CellShow")));
-        std::vector<QString> pieces(data.persons.size()); // each person's cell text, made once
+        // Each person's cell text, made once, where the pattern cannot take the
+        // values in one pass.
+        std::vector<QString> pieces(data.persons.size());
         auto pieceOf = [&](int index) -> const QString & {
             QString &piece = pieces[size_t(index)];
             if (piece.isNull()) {
@@ -922,21 +937,56 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
             std::none_of(data.persons.cbegin(), data.persons.cend(), [](const PersonInfo &person) {
                 return person.fullName.isEmpty() || person.fullName.front() == QChar(0);
             });
-        // A cell's places, joined by CellSeparator in one piece.
-        std::vector<const QString *> cell;
-        auto joined = [](const std::vector<const QString *> &parts) {
+        // A cell's places, joined by CellSeparator and written in one piece,
+        // each person's text straight into it where the pattern allows.
+        struct Place
+        {
+            int index = -1; // into persons; -1 for a gap
+            QStringView values[4];
+            qsizetype size = 0; // of the plain text; -1: pieceOf(index)
+        };
+        std::vector<Place> cell;
+        auto placeOf = [&](int index) {
+            Place place;
+            place.index = index;
+            const PersonInfo &person = data.persons[size_t(index)];
+            const QStringView name(person.fullName);
+            const auto group = data.groupNames.constFind(person.groupId);
+            place.values[0] = name.left(person.nazwiskoLength);
+            place.values[1] = name.mid(person.nazwiskoLength + 1);
+            place.values[2] = person.stopien;
+            place.values[3] = group == data.groupNames.constEnd() ? QStringView() : *group;
+            place.size = cellShow.plainSize(place.values[0], place.values[1], place.values[2],
+                                            place.values[3]);
+            return place;
+        };
+        auto cellText = [&](const std::vector<Place> &places) {
             qsizetype size = 0;
-            for (const QString *part : parts)
-                size += part->size() + CellSeparator.size();
+            for (const Place &place : places) {
+                size += CellSeparator.size();
+                if (place.index < 0)
+                    size += GapText.size();
+                else
+                    size += place.size >= 0 ? place.size : pieceOf(place.index).size();
+            }
             size -= CellSeparator.size();
             if (size <= 0)
                 return QString(); // as QStringList::join gives it
             QString whole(size, Qt::Uninitialized);
             QChar *out = whole.data();
-            for (size_t i = 0; i < parts.size(); ++i) {
+            for (size_t i = 0; i < places.size(); ++i) {
+                const Place &place = places[i];
                 if (i > 0)
                     out = std::copy(CellSeparator.begin(), CellSeparator.end(), out);
-                out = std::copy(parts[i]->begin(), parts[i]->end(), out);
+                if (place.index < 0) {
+                    out = std::copy(GapText.begin(), GapText.end(), out);
+                } else if (place.size >= 0) {
+                    out = cellShow.writePlain(out, place.values[0], place.values[1],
+                                              place.values[2], place.values[3]);
+                } else {
+                    const QString &piece = pieceOf(place.index);
+                    out = std::copy(piece.begin(), piece.end(), out);
+                }
             }
             return whole;
         };
@@ -988,7 +1038,7 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                                                    endWithRest, end, duty.wholeGroup, condition);
                     if (result >= 0) {
                         const int index = data.personIndex.value(result);
-                        cell.push_back(&pieceOf(index));
+                        cell.push_back(placeOf(index));
                         const QString &name = data.persons[size_t(index)].fullName;
                         if (daysInOnePiece)
                             dayPiece.person(result, name);
@@ -996,12 +1046,12 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                             XML::AddPersonNode(dutyNode, name, result);
                     } else {
                         // The gap stands where the place stands; the others stay visible.
-                        cell.push_back(&GapText);
+                        cell.push_back(Place());
                         ++gaps;
                     }
                 }
                 endDuty();
-                host.setCellText(day, int(i + 1), joined(cell));
+                host.setCellText(day, int(i + 1), cellText(cell));
             }
             if (daysInOnePiece)
                 dayPiece.endDay(rosterRoot);
