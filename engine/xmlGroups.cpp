@@ -661,8 +661,7 @@ bool xmlGroups::personAbsent(Person *person, const Periods *byRule, int symbol, 
         symbol = person->loggedSymbol;
     }
     if (blocked)
-        AddExclusion(start, symbol, false, id ? *id : idTextOf(*person), date1, date2,
-                     person ? &person->loggedDay : nullptr);
+        AddExclusion(start, symbol, false, date1, date2, person ? &person->loggedDay : nullptr);
     return blocked;
 }
 
@@ -676,7 +675,7 @@ bool xmlGroups::groupAbsent(Group &group, Instant start, Instant endWithRest, In
     group.absent = blockedByPeriods(group.absences, start, endWithRest, end, &date1, &date2);
     group.absenceAsked = m_findCalls;
     if (group.absent)
-        AddExclusion(start, group.symbol, true, group.idText, date1, date2, &group.loggedDay);
+        AddExclusion(start, group.symbol, true, date1, date2, &group.loggedDay);
     return group.absent;
 }
 
@@ -706,12 +705,12 @@ bool xmlGroups::FindZwolnienia_Group(const Xml::Document &rules, const QString &
     const bool blocked = blockedByPeriods(periodsOf(parsed.groupAbsences, symbol), start,
                                           endWithRest, end, &date1, &date2);
     if (blocked)
-        AddExclusion(start, symbol, true, groupId, date1, date2, nullptr);
+        AddExclusion(start, symbol, true, date1, date2, nullptr);
     return blocked;
 }
 
-void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QString &id,
-                             const QDate &date1, const QDate &date2, qint64 *loggedDay)
+void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QDate &date1,
+                             const QDate &date2, qint64 *loggedDay)
 {
     // Candidates are asked again for every place: one logged today is done with at once.
     const qint64 dayNumber = start / SecondsPerDay - (start % SecondsPerDay < 0 ? 1 : 0);
@@ -726,8 +725,6 @@ void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QStrin
         it = m_exclusions.insert(day, entry);
         m_exclusionDays.push_back(day);
     }
-    if (symbol == NoSymbol)
-        symbol = symbolOf(id);
     const qint64 key = qint64(symbol) * 2 + (group ? 1 : 0);
     if (!it->keys.contains(key)) {
         it->unwritten.push_back({key, date1, date2});

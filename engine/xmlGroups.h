@@ -319,10 +319,11 @@ private:
     static bool boundToOthers(const Periods *periods, int day, int service);
     // Arg2 of the periods in force on the day (duty-group and duty-person rules).
     static Symbols inForce(const Periods *periods, int day, bool *any);
-    // Logs the absence of a person or group under the day of start, once a
-    // day; *loggedDay remembers the day so that asking again costs nothing.
-    void AddExclusion(Instant start, int symbol, bool group, const QString &idText,
-                      const QDate &date1, const QDate &date2, qint64 *loggedDay);
+    // Logs the absence of a person or group, by the number of its id text,
+    // under the day of start, once a day; *loggedDay remembers the day so
+    // that asking again costs nothing.
+    void AddExclusion(Instant start, int symbol, bool group, const QDate &date1, const QDate &date2,
+                      qint64 *loggedDay);
     // The rules' absence periods (days of the month of start, cut at its last
     // day) against the duty; the blocking period's days in *date1, *date2.
     bool blockedByPeriods(const Periods *periods, Instant start, Instant endWithRest, Instant end,
