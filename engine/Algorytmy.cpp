@@ -278,7 +278,7 @@ public:
     {
         const std::optional<QByteArrayView> bytes = row.textBytes(column);
         if (!bytes)
-            return m_others.emplace_back(read(row, column));
+            return row.isNull(column) ? m_blank : m_others.emplace_back(read(row, column));
         const std::string_view key(bytes->data(), size_t(bytes->size()));
         auto it = m_known.find(key);
         if (it == m_known.end())
@@ -313,7 +313,8 @@ private:
         }
     };
     std::unordered_map<std::string, Time, Hash, std::equal_to<>> m_known; // nodes stay put
-    std::deque<Time> m_others; // values stored other than as text
+    const Time m_blank;                                                   // of NULL
+    std::deque<Time> m_others; // of values stored otherwise, but as text
 };
 
 // The previous month's first row of a person (the one of the lowest id).
