@@ -30,7 +30,8 @@ class Statement;
 // orders texts as Polish readers do; queries ask for it where they sort names
 // (ORDER BY nazwa COLLATE POLISH). The schema itself names no collation of
 // ours, so other SQLite tools can read the file; databases of earlier builds
-// declare POLISH on their name columns and need it registered.
+// declare POLISH on their name columns and need it registered. The
+// aggregate kadrelo_visit(...) serves visitRows() alone.
 //
 // Values: null QVariant -> NULL, bool -> 1/0, integers, double, QString ->
 // UTF-8 text with its full length (NUL characters survive), QByteArray ->
