@@ -18,7 +18,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Algorytmy {
@@ -31,6 +37,7 @@ struct PersonInfo
 {
     qint64 id = 0;
     qint64 groupId = 0;
+    int slot = -1;    // the group's place among the chosen that grupy holds
     QString fullName; // nazwisko imie
     qsizetype nazwiskoLength = 0;
     QString stopien;
@@ -149,7 +156,7 @@ struct RandomKey
     long double real = 0;
     QByteArray bytes;
 
-    static RandomKey of(const Db::Cursor &row, int column)
+    static RandomKey of(const Db::RowValues &row, int column)
     {
         if (!row.holdsInteger(column))
             return of(row.value(column));
@@ -203,8 +210,10 @@ struct RandomKey
 class SharedTexts
 {
 public:
-    QString text(const Db::Cursor &row, int column)
+    QString text(const Db::RowValues &row, int column)
     {
+        if (row.holdsInteger(column)) // a flag, as przywilej is stored
+            return WholeNumber::text(row.integer(column));
         const std::optional<QByteArrayView> bytes = row.textBytes(column);
         if (!bytes)
             return row.text(column);
@@ -221,6 +230,179 @@ public:
 private:
     static constexpr size_t Room = 16; // beyond it texts are made each time
     std::vector<std::pair<QByteArray, QString>> m_texts;
+};
+
+// A text column read without a QString where it is short and ASCII, as
+// stored dates are; the same text as Cursor::text otherwise.
+class ColumnText
+{
+public:
+    ColumnText(const Db::RowValues &row, int column)
+    {
+        if (const std::optional<QByteArrayView> bytes = row.textBytes(column);
+            bytes && bytes->size() <= qsizetype(std::size(m_short))) {
+            qsizetype i = 0;
+            for (; i < bytes->size() && uchar(bytes->at(i)) < 0x80; ++i)
+                m_short[i] = QChar(uchar(bytes->at(i)));
+            if (i == bytes->size()) {
+                m_view = QStringView(m_short, i);
+                return;
+            }
+        }
+        m_text = row.text(column);
+        m_view = m_text;
+    }
+    ColumnText(const ColumnText &) = delete;
+    ColumnText &operator=(const ColumnText &) = delete;
+    QStringView view() const { return m_view; }
+
+private:
+    QChar m_short[40];
+    QString m_text;
+    QStringView m_view;
+};
+
+// The stored times of the previous month's last duties: its duties end at a
+// few moments, so each text is read once.
+class LastDutyTimes
+{
+public:
+    struct Time
+    {
+        enum { Blank, Dated, Unreadable } kind = Blank;
+        xmlGroups::Instant moment = 0; // Dated
+        QString text;                  // Unreadable: the text, blanks around left out
+    };
+    // What the column holds, kept as long as this object.
+    const Time &of(const Db::RowValues &row, int column)
+    {
+        const std::optional<QByteArrayView> bytes = row.textBytes(column);
+        if (!bytes)
+            return row.isNull(column) ? m_blank : m_others.emplace_back(read(row, column));
+        const std::string_view key(bytes->data(), size_t(bytes->size()));
+        auto it = m_known.find(key);
+        if (it == m_known.end())
+            it = m_known.emplace(key, read(row, column)).first;
+        return it->second;
+    }
+
+private:
+    static Time read(const Db::RowValues &row, int column)
+    {
+        const ColumnText stored(row, column);
+        const QStringView text = stored.view().trimmed();
+        Time time;
+        if (text.isEmpty())
+            return time;
+        if (const std::optional<DateTimeText::Value> value = DateTimeText::parse(text)) {
+            time.kind = Time::Dated;
+            time.moment = DateTimeText::seconds(*value);
+        } else {
+            time.kind = Time::Unreadable;
+            time.text = text.toString();
+        }
+        return time;
+    }
+
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    std::unordered_map<std::string, Time, Hash, std::equal_to<>> m_known; // nodes stay put
+    const Time m_blank;                                                   // of NULL
+    std::deque<Time> m_others; // of values stored otherwise, but as text
+};
+
+// The previous month's first row of a person (the one of the lowest id).
+struct LastRow
+{
+    qint64 id = std::numeric_limits<qint64>::max();
+    const LastDutyTimes::Time *time = nullptr;
+};
+
+// A day of the roster in one piece, as AddDayNode, AddDutyNode and
+// AddPersonNode would add it: what repeats from day to day (a duty's Id and
+// Name) is written once, the rest around the escaped names as it stands.
+class DayPiece
+{
+public:
+    explicit DayPiece(const QList<DutyRecord> &duties)
+    {
+        for (qsizetype i = 0; i < duties.size(); ++i) {
+            // The start tag up to the day: <Sluzba Id="…" Name="…" Position="i.
+            Xml::Fragment head;
+            head.open("Sluzba");
+            head.attribute("Id", duties[i].id);
+            head.attribute("Name", duties[i].name);
+            m_dutyHeads.push_back(head.utf8().toByteArray() + " Position=\"" +
+                                  QByteArray::number(i + 1) + '.');
+        }
+    }
+
+    void beginDay(int day)
+    {
+        m_piece = std::make_unique<Xml::Fragment>();
+        // Days are much alike: room for as much as the last one took.
+        m_piece->reserve(m_lastSize + m_lastSize / 8);
+        m_piece->open("Dzien");
+        m_piece->attribute("Id", day);
+        m_day = day;
+    }
+    // Duty i; its start tag is written with its first person, or as an
+    // empty element at its end.
+    void beginDuty(qsizetype i)
+    {
+        m_duty = i;
+        m_dutyOpen = false;
+    }
+    void person(qint64 id, const QString &name)
+    {
+        if (!m_dutyOpen) {
+            writeDutyHead("\">");
+            m_dutyOpen = true;
+        }
+        m_piece->markup("<Osoba Id=\"");
+        m_piece->markup(id);
+        m_piece->markup("\"><Nazwisko>");
+        m_piece->text(name);
+        m_piece->markup("</Nazwisko>\r\n</Osoba>\r\n");
+    }
+    void endDuty()
+    {
+        if (m_dutyOpen)
+            m_piece->markup("</Sluzba>\r\n");
+        else
+            writeDutyHead("\"/>\r\n");
+    }
+    // Appends the day to the roster's root.
+    void endDay(Xml::Node root)
+    {
+        m_piece->close();
+        m_piece->text(LineBreak);
+        root.appendFragment(*m_piece);
+        m_lastSize = m_piece->utf8().size();
+        m_piece.reset();
+    }
+
+private:
+    void writeDutyHead(const char *end)
+    {
+        m_piece->markup(m_dutyHeads[size_t(m_duty)]);
+        m_piece->markup(m_day);
+        m_piece->markup(end);
+    }
+
+    static inline const QString LineBreak = QStringLiteral("\r\n");
+    std::vector<QByteArray> m_dutyHeads;
+    std::unique_ptr<Xml::Fragment> m_piece;
+    qsizetype m_lastSize = 0;
+    int m_day = 0;
+    qsizetype m_duty = 0;
+    bool m_dutyOpen = false;
 };
 
 // Walks the rows of a query; a failing query ends the run.
@@ -282,15 +464,21 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
     const QString month = firstDay.toString(QStringLiteral("yyyy-MM"));
     const QString previousMonth = firstDay.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
 
-    QSet<qint64> chosen(request.groupIds.cbegin(), request.groupIds.cend());
+    // The chosen groups by id: their place among those that grupy holds, in
+    // its order, or -1 for one it lacks.
+    QHash<qint64, int> chosen;
+    for (qint64 groupId : request.groupIds)
+        chosen.insert(groupId, -1);
     std::vector<qint64> groupOrder;
     forEachRow(db, QStringLiteral("SELECT id, nazwa FROM grupy ORDER BY rowid"), {},
                [&](const Db::Cursor &row) {
                    const qint64 groupId = row.integer(0);
                    data.groupNames.insert(groupId, row.text(1));
-                   if (chosen.contains(groupId) &&
-                       std::find(groupOrder.begin(), groupOrder.end(), groupId) == groupOrder.end())
+                   const auto it = chosen.find(groupId);
+                   if (it != chosen.end() && *it < 0) {
+                       *it = int(groupOrder.size());
                        groupOrder.push_back(groupId);
+                   }
                });
 
     // The persons in the order of random, equal numbers in stored order. The
@@ -308,45 +496,59 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
     });
     SharedTexts ranks;
     SharedTexts privileges;
-    forEachRow(db,
-               QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien, mezczyzna, przywilej, "
-                              "random FROM ludzie "
-                              "ORDER BY rowid"),
-               {}, [&](const Db::Cursor &row) {
-                   const std::optional<qint64> group = row.wholeNumber(1);
-                   if (!group || !chosen.contains(*group))
-                       return;
-                   PersonInfo info;
-                   info.id = row.integer(0);
-                   info.groupId = *group;
-                   info.fullName = row.joinedText(2, 3, u' ', &info.nazwiskoLength);
-                   info.stopien = ranks.text(row, 4);
-                   info.man = row.flag(5);
-                   info.przywilej = privileges.text(row, 6);
-                   rows.push_back(std::move(info));
-                   keys.push_back(RandomKey::of(row, 7));
-               });
+    const bool persons = db.visitRows(
+        QStringLiteral("id, id_grupa, nazwisko, imie, stopien, mezczyzna, przywilej, random"),
+        QStringLiteral("ludzie"), {}, [&](const Db::RowValues &row) {
+            const std::optional<qint64> group = row.wholeNumber(1);
+            if (!group)
+                return;
+            const auto slot = chosen.constFind(*group);
+            if (slot == chosen.constEnd())
+                return;
+            PersonInfo &info = rows.emplace_back();
+            info.id = row.integer(0);
+            info.groupId = *group;
+            info.slot = *slot;
+            info.fullName = row.joinedText(2, 3, u' ', &info.nazwiskoLength);
+            info.stopien = ranks.text(row, 4);
+            info.man = row.flag(5);
+            info.przywilej = privileges.text(row, 6);
+            keys.push_back(RandomKey::of(row, 7));
+        });
+    if (!persons)
+        throw Failure{db.errorString()};
     std::vector<int> order(rows.size());
     const bool allWhole = std::all_of(keys.cbegin(), keys.cend(), [](const RandomKey &key) {
         return key.storage == RandomKey::Number && key.whole;
     });
+    // Equal numbers in stored order: by id, which is the row's place.
     if (allWhole) {
-        // Whole numbers alone, as random mostly holds: pairs with the stored
-        // place sort as the stable sort below would, in far less time.
-        std::vector<std::pair<qint64, int>> pairs(rows.size());
-        for (size_t i = 0; i < pairs.size(); ++i)
-            pairs[i] = {keys[i].integer, int(i)};
-        std::sort(pairs.begin(), pairs.end());
+        // Whole numbers alone, as random mostly holds: sorted as plain numbers.
+        struct Entry
+        {
+            qint64 key, id;
+            int index;
+            bool operator<(const Entry &other) const
+            {
+                return key != other.key ? key < other.key : id < other.id;
+            }
+        };
+        std::vector<Entry> entries(rows.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            entries[i] = {keys[i].integer, rows[i].id, int(i)};
+        std::sort(entries.begin(), entries.end());
         for (size_t i = 0; i < order.size(); ++i)
-            order[i] = pairs[i].second;
+            order[i] = entries[i].index;
     } else {
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const RandomKey &ka = keys[size_t(a)];
+            const RandomKey &kb = keys[size_t(b)];
+            return ka < kb || (!(kb < ka) && rows[size_t(a)].id < rows[size_t(b)].id);
+        });
     }
     std::vector<RandomKey>().swap(keys);
-    QHash<qint64, std::vector<int>> byGroup;
     qint64 smallestId = 0;
     qint64 largestId = 0;
     for (const PersonInfo &info : rows) {
@@ -354,17 +556,19 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
         largestId = std::max(largestId, info.id);
     }
     data.personIndex.reserve(smallestId, largestId, rows.size());
+    for (qint64 groupId : groupOrder)
+        data.groups.push_back({groupId, data.groupNames.value(groupId), {}});
     for (int i : order) {
         const PersonInfo &info = rows[size_t(i)];
         data.personIndex.insert(info.id, i);
-        byGroup[info.groupId].push_back(i);
+        if (info.slot >= 0)
+            data.groups[size_t(info.slot)].persons.push_back(i);
     }
-    for (qint64 groupId : groupOrder) {
-        const auto it = byGroup.constFind(groupId);
-        if (it == byGroup.constEnd() || it->empty())
-            continue; // a group without persons takes no part
-        data.groups.push_back({groupId, data.groupNames.value(groupId), *it});
-    }
+    // A group without persons takes no part.
+    data.groups.erase(
+        std::remove_if(data.groups.begin(), data.groups.end(),
+                       [](const MonthData::GroupRows &group) { return group.persons.empty(); }),
+        data.groups.end());
 
     // One walk over the months before the generated one: their counts make the
     // carried total (the month's own stored counts, and later ones, must not
@@ -375,59 +579,92 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
         const int index = data.personIndex.value(id);
         return index < 0 ? nullptr : &data.persons[size_t(index)];
     };
-    QSet<qint64> othersSeen;
-    forEachRow(
-        db,
-        QStringLiteral("SELECT id_osoba, miesiac=?, ilosc, data FROM ludzie_last WHERE miesiac<? "
-                       "ORDER BY rowid"),
-        {previousMonth, month}, [&](const Db::Cursor &row) {
-            const std::optional<qint64> personId = row.wholeNumber(0);
+    const QByteArray previousMonthBytes = previousMonth.toUtf8();
+    LastDutyTimes lastDuties;
+    std::vector<LastRow> lastRows(data.persons.size()); // by index into persons
+    QHash<qint64, LastRow> othersLast;                  // of persons outside the run
+    const bool read = db.visitRows(
+        QStringLiteral("id, id_osoba, ilosc, miesiac, data"),
+        QStringLiteral("ludzie_last WHERE miesiac<?"), {month}, [&](const Db::RowValues &row) {
+            const std::optional<qint64> personId = row.wholeNumber(1);
             if (!personId)
                 return;
-            PersonInfo *person = personAt(*personId);
-            if (person && !row.isNull(2))
-                person->carried += row.integer(2);
-            if (!row.flag(1) || (person ? person->lastDuty != PersonInfo::LastDuty::None
-                                        : othersSeen.contains(*personId)))
+            const int index = data.personIndex.value(*personId);
+            if (index >= 0)
+                data.persons[size_t(index)].carried += row.integer(2);
+            // miesiac is a text column: only a text can equal the month.
+            const std::optional<QByteArrayView> rowMonth = row.textBytes(3);
+            if (!rowMonth || *rowMonth != previousMonthBytes)
                 return;
-            if (!person)
-                othersSeen.insert(*personId);
-            const QString text = row.text(3).trimmed();
-            if (text.isEmpty()) {
-                if (person)
-                    person->lastDuty = PersonInfo::LastDuty::Undated;
-                return;
-            }
-            const std::optional<DateTimeText::Value> value = DateTimeText::parse(text);
-            if (!value)
-                throw Failure{
-                    QStringLiteral("Nieprawidłowa data ostatniej służby: \"%1\".").arg(text)};
-            if (person) {
-                person->lastDuty = PersonInfo::LastDuty::Dated;
-                person->freeFrom = DateTimeText::seconds(*value);
-            }
+            LastRow &last = index >= 0 ? lastRows[size_t(index)] : othersLast[*personId];
+            const qint64 id = row.integer(0);
+            if (id < last.id)
+                last = {id, &lastDuties.of(row, 4)};
         });
+    if (!read)
+        throw Failure{db.errorString()};
+    // A first row whose date cannot be read ends the run, as the first such
+    // row of the table would.
+    const LastRow *unreadable = nullptr;
+    auto check = [&unreadable](const LastRow &last) {
+        if (last.time && last.time->kind == LastDutyTimes::Time::Unreadable &&
+            (!unreadable || last.id < unreadable->id))
+            unreadable = &last;
+    };
+    std::for_each(lastRows.cbegin(), lastRows.cend(), check);
+    std::for_each(othersLast.cbegin(), othersLast.cend(), check);
+    if (unreadable)
+        throw Failure{QStringLiteral("Nieprawidłowa data ostatniej służby: \"%1\".")
+                          .arg(unreadable->time->text)};
+    for (size_t i = 0; i < lastRows.size(); ++i) {
+        const LastDutyTimes::Time *time = lastRows[i].time;
+        if (!time)
+            continue;
+        PersonInfo &person = data.persons[i];
+        person.lastDuty = time->kind == LastDutyTimes::Time::Dated ? PersonInfo::LastDuty::Dated
+                                                                   : PersonInfo::LastDuty::Undated;
+        person.freeFrom = time->moment;
+    }
 
     // Every absence that overlaps the days the month's duties take, also one
-    // spanning them whole; dates in the older form are compared here.
-    forEachRow(db,
-               QStringLiteral("SELECT id, od, \"do\", id_item FROM zwolnienia WHERE rodzaj=0 "
-                              "AND ((substr(od,1,10)<=? AND substr(\"do\",1,10)>=?) "
-                              "OR substr(od,5,1)<>'-' OR substr(\"do\",5,1)<>'-') ORDER BY rowid"),
-               {DateTimeText::dateText(lastDayReached), DateTimeText::dateText(firstDay)},
-               [&](const Db::Cursor &row) {
-                   const std::optional<qint64> personId = row.wholeNumber(3);
-                   PersonInfo *person = personId ? personAt(*personId) : nullptr;
-                   if (!person)
-                       return;
-                   const QDate from = DateTimeText::dateOf(row.text(1));
-                   const QDate to = DateTimeText::dateOf(row.text(2));
-                   if (!from.isValid() || !to.isValid())
-                       throw Failure{
-                           QStringLiteral("Nieprawidłowe daty zwolnienia nr %1.").arg(row.text(0))};
-                   if (from <= lastDayReached && to >= firstDay)
-                       person->absences.push_back({row.integer(0), from, to, 0});
-               });
+    // spanning them whole; dates in the older form are compared here. Each
+    // person's stay in the order of their ids, as they were stored; of those
+    // whose dates cannot be read, the one of the lowest id is named.
+    qint64 unreadableId = std::numeric_limits<qint64>::max();
+    QString unreadableText;
+    const bool absences =
+        db.visitRows(QStringLiteral("id, od, \"do\", id_item"),
+                     QStringLiteral("zwolnienia WHERE rodzaj=0 "
+                                    "AND ((substr(od,1,10)<=? AND substr(\"do\",1,10)>=?) "
+                                    "OR substr(od,5,1)<>'-' OR substr(\"do\",5,1)<>'-')"),
+                     {DateTimeText::dateText(lastDayReached), DateTimeText::dateText(firstDay)},
+                     [&](const Db::RowValues &row) {
+                         const std::optional<qint64> personId = row.wholeNumber(3);
+                         PersonInfo *person = personId ? personAt(*personId) : nullptr;
+                         if (!person)
+                             return;
+                         const qint64 id = row.integer(0);
+                         const QDate from = DateTimeText::dateOf(ColumnText(row, 1).view());
+                         const QDate to = DateTimeText::dateOf(ColumnText(row, 2).view());
+                         if (!from.isValid() || !to.isValid()) {
+                             if (id < unreadableId) {
+                                 unreadableId = id;
+                                 unreadableText = row.text(0);
+                             }
+                         } else if (from <= lastDayReached && to >= firstDay) {
+                             person->absences.push_back({id, from, to, 0});
+                         }
+                     });
+    if (!absences)
+        throw Failure{db.errorString()};
+    if (unreadableId != std::numeric_limits<qint64>::max())
+        throw Failure{QStringLiteral("Nieprawidłowe daty zwolnienia nr %1.").arg(unreadableText)};
+    for (PersonInfo &person : data.persons) {
+        std::sort(person.absences.begin(), person.absences.end(),
+                  [](const xmlGroups::NewAbsence &a, const xmlGroups::NewAbsence &b) {
+                      return a.id < b.id;
+                  });
+    }
 
     // The head counts of the month's days: the first row of a duty-day counts.
     QHash<qint64, QString> dutyNames;
@@ -489,8 +726,8 @@ CellPattern::CellPattern(const QString &cellShow) : m_show(cellShow)
     m_pieces.push_back({literal, m_show.size() - literal, -1});
 }
 
-QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString &stopien,
-                          const QString &grupa) const
+qsizetype CellPattern::plainSize(QStringView nazwisko, QStringView imie, QStringView stopien,
+                                 QStringView grupa) const
 {
     const QStringView values[] = {nazwisko, imie, stopien, grupa};
     // Values are short: a plain walk costs less than a search for each bracket.
@@ -500,18 +737,34 @@ QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString 
                                [](QChar c) { return c == u'[' || c == u']'; });
         });
     if (!plain)
-        return CellText(m_show, nazwisko.toString(), imie.toString(), stopien, grupa);
+        return -1;
     qsizetype size = 0;
     for (const Piece &piece : m_pieces)
         size += piece.field < 0 ? piece.length : values[piece.field].size();
-    QString result;
-    result.reserve(size);
+    return size;
+}
+
+QChar *CellPattern::writePlain(QChar *out, QStringView nazwisko, QStringView imie,
+                               QStringView stopien, QStringView grupa) const
+{
+    const QStringView values[] = {nazwisko, imie, stopien, grupa};
     for (const Piece &piece : m_pieces) {
-        if (piece.field < 0)
-            result += QStringView(m_show).mid(piece.from, piece.length);
-        else
-            result += values[piece.field];
+        const QStringView part = piece.field < 0 ? QStringView(m_show).mid(piece.from, piece.length)
+                                                 : values[piece.field];
+        out = std::copy(part.begin(), part.end(), out);
     }
+    return out;
+}
+
+QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString &stopien,
+                          const QString &grupa) const
+{
+    const qsizetype size = plainSize(nazwisko, imie, stopien, grupa);
+    if (size < 0)
+        return CellText(m_show, nazwisko.toString(), imie.toString(), stopien, grupa);
+    // Written in place: an append a piece costs more than the copying.
+    QString result(size, Qt::Uninitialized);
+    writePlain(result.data(), nazwisko, imie, stopien, grupa);
     return result;
 }
 
@@ -664,7 +917,9 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
 
         // Phase 4: the month, day by day, duty by duty, place by place.
         const CellPattern cellShow(options.GetOption(QStringLiteral("CellShow")));
-        std::vector<QString> pieces(data.persons.size()); // each person's cell text, made once
+        // Each person's cell text, made once, where the pattern cannot take the
+        // values in one pass.
+        std::vector<QString> pieces(data.persons.size());
         auto pieceOf = [&](int index) -> const QString & {
             QString &piece = pieces[size_t(index)];
             if (piece.isNull()) {
@@ -683,37 +938,81 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
             std::none_of(data.persons.cbegin(), data.persons.cend(), [](const PersonInfo &person) {
                 return person.fullName.isEmpty() || person.fullName.front() == QChar(0);
             });
-        const QString lineBreak = QStringLiteral("\r\n");
+        // A cell's places, joined by CellSeparator and written in one piece,
+        // each person's text straight into it where the pattern allows.
+        struct Place
+        {
+            int index = -1; // into persons; -1 for a gap
+            QStringView values[4];
+            qsizetype size = 0; // of the plain text; -1: pieceOf(index)
+        };
+        std::vector<Place> cell;
+        auto placeOf = [&](int index) {
+            Place place;
+            place.index = index;
+            const PersonInfo &person = data.persons[size_t(index)];
+            const QStringView name(person.fullName);
+            const auto group = data.groupNames.constFind(person.groupId);
+            place.values[0] = name.left(person.nazwiskoLength);
+            place.values[1] = name.mid(person.nazwiskoLength + 1);
+            place.values[2] = person.stopien;
+            place.values[3] = group == data.groupNames.constEnd() ? QStringView() : *group;
+            place.size = cellShow.plainSize(place.values[0], place.values[1], place.values[2],
+                                            place.values[3]);
+            return place;
+        };
+        auto cellText = [&](const std::vector<Place> &places) {
+            qsizetype size = 0;
+            for (const Place &place : places) {
+                size += CellSeparator.size();
+                if (place.index < 0)
+                    size += GapText.size();
+                else
+                    size += place.size >= 0 ? place.size : pieceOf(place.index).size();
+            }
+            size -= CellSeparator.size();
+            if (size <= 0)
+                return QString(); // as QStringList::join gives it
+            QString whole(size, Qt::Uninitialized);
+            QChar *out = whole.data();
+            for (size_t i = 0; i < places.size(); ++i) {
+                const Place &place = places[i];
+                if (i > 0)
+                    out = std::copy(CellSeparator.begin(), CellSeparator.end(), out);
+                if (place.index < 0) {
+                    out = std::copy(GapText.begin(), GapText.end(), out);
+                } else if (place.size >= 0) {
+                    out = cellShow.writePlain(out, place.values[0], place.values[1],
+                                              place.values[2], place.values[3]);
+                } else {
+                    const QString &piece = pieceOf(place.index);
+                    out = std::copy(piece.begin(), piece.end(), out);
+                }
+            }
+            return whole;
+        };
         qint64 gaps = 0;
+        DayPiece dayPiece(duties);
         for (int day = 1; day <= dayCount; ++day) {
             Xml::Node dayNode;
-            Xml::Fragment dayPiece;
-            if (daysInOnePiece) {
-                dayPiece.open("Dzien");
-                dayPiece.attribute("Id", day);
-            } else {
+            if (daysInOnePiece)
+                dayPiece.beginDay(day);
+            else
                 dayNode = XML::AddDayNode(*roster, day);
-            }
             const QDate date = firstDay.addDays(day - 1);
-            const QString dayText = QString::number(day);
             for (qsizetype i = 0; i < duties.size(); ++i) {
                 const DutyRecord &duty = duties.at(i);
                 const QString &dutyIdText = dutyIds.at(i);
-                const QString position = QString::number(i + 1) + u'.' + dayText;
                 Xml::Node dutyNode;
-                if (daysInOnePiece) {
-                    dayPiece.open("Sluzba");
-                    dayPiece.attribute("Id", duty.id);
-                    dayPiece.attribute("Name", duty.name);
-                    dayPiece.attribute("Position", position);
-                } else {
-                    dutyNode = XML::AddDutyNode(dayNode, duty.name, duty.id, position);
-                }
+                if (daysInOnePiece)
+                    dayPiece.beginDuty(i);
+                else
+                    dutyNode =
+                        XML::AddDutyNode(dayNode, duty.name, duty.id,
+                                         QString::number(i + 1) + u'.' + QString::number(day));
                 auto endDuty = [&] {
-                    if (daysInOnePiece) {
-                        dayPiece.close();
-                        dayPiece.text(lineBreak);
-                    }
+                    if (daysInOnePiece)
+                        dayPiece.endDuty();
                 };
                 qint64 headCount = duty.standardCount;
                 if (groups.ServiceReleased(*rules, day, dutyIdText))
@@ -730,7 +1029,7 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                 const xmlGroups::PersonCondition condition{start, duty.menOnly};
 
                 groups.setLastGroup(-1);
-                QStringList cell;
+                cell.clear();
                 for (qint64 place = 1; place <= headCount; ++place) {
                     qint64 result = xmlGroups::GroupHadNobody;
                     for (qint64 attempts = 0;
@@ -740,34 +1039,23 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                                                    endWithRest, end, duty.wholeGroup, condition);
                     if (result >= 0) {
                         const int index = data.personIndex.value(result);
-                        cell << pieceOf(index);
+                        cell.push_back(placeOf(index));
                         const QString &name = data.persons[size_t(index)].fullName;
-                        if (daysInOnePiece) {
-                            dayPiece.open("Osoba");
-                            dayPiece.attribute("Id", result);
-                            dayPiece.open("Nazwisko");
-                            dayPiece.text(name);
-                            dayPiece.close();
-                            dayPiece.text(lineBreak);
-                            dayPiece.close();
-                            dayPiece.text(lineBreak);
-                        } else {
+                        if (daysInOnePiece)
+                            dayPiece.person(result, name);
+                        else
                             XML::AddPersonNode(dutyNode, name, result);
-                        }
                     } else {
                         // The gap stands where the place stands; the others stay visible.
-                        cell << GapText;
+                        cell.push_back(Place());
                         ++gaps;
                     }
                 }
                 endDuty();
-                host.setCellText(day, int(i + 1), cell.join(CellSeparator));
+                host.setCellText(day, int(i + 1), cellText(cell));
             }
-            if (daysInOnePiece) {
-                dayPiece.close();
-                dayPiece.text(lineBreak);
-                rosterRoot.appendFragment(dayPiece);
-            }
+            if (daysInOnePiece)
+                dayPiece.endDay(rosterRoot);
             const int percent = int(std::nearbyint(double(day) / dayCount * 100));
             host.progress(day, dayCount,
                           QStringLiteral("Proszę czekać... ( ") + QString::number(percent) +

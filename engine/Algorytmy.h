@@ -57,6 +57,13 @@ public:
 
     QString text(QStringView nazwisko, QStringView imie, const QString &stopien,
                  const QString &grupa) const;
+    // The text written straight into a longer one (a cell's): its length, or
+    // -1 where the values do not go in in one pass (text() makes it then);
+    // written at out, with room for that length, giving the end.
+    qsizetype plainSize(QStringView nazwisko, QStringView imie, QStringView stopien,
+                        QStringView grupa) const;
+    QChar *writePlain(QChar *out, QStringView nazwisko, QStringView imie, QStringView stopien,
+                      QStringView grupa) const;
 
 private:
     struct Piece

@@ -119,6 +119,7 @@ Xml::Node xmlGroups::AddGroup(qint64 id, const QString &name, qint64 count)
     m_groups.push_back(std::move(group));
     m_groupById.insert(id, int(m_groups.size()) - 1);
     m_byRatioValid = false;
+    m_unservedValid = false;
     m_choiceVersion = std::numeric_limits<int>::min();
     return node;
 }
@@ -128,22 +129,45 @@ void xmlGroups::reserve(qsizetype groups, qsizetype persons)
     m_groups.reserve(size_t(groups));
     m_persons.reserve(size_t(persons));
     m_groupById.reserve(groups);
-    m_personById.reserve(persons);
     m_symbols.reserve(groups);
 }
 
-// Appends p to a chain of persons sharing a key, in the order they were added.
-void xmlGroups::chain(QHash<qint64, int> &heads, qint64 key, int p, int Person::*next)
+int xmlGroups::PersonHeads::value(qint64 id) const
 {
-    const auto it = heads.constFind(key);
-    if (it == heads.constEnd()) {
-        heads.insert(key, p);
+    if (id >= 0 && id < qint64(m_small.size()) && m_small[size_t(id)] >= 0)
+        return m_small[size_t(id)];
+    return m_large.isEmpty() ? -1 : m_large.value(id, -1);
+}
+
+void xmlGroups::PersonHeads::insert(qint64 id, int p, size_t persons)
+{
+    // Room for ids up to a few times the persons, as rowids leave them.
+    if (id >= 0 && id < qint64(persons) * 4 + 65536) {
+        if (id >= qint64(m_small.size()))
+            m_small.resize(std::max(size_t(id) + 1, m_small.size() * 2), -1);
+        m_small[size_t(id)] = p;
+    } else {
+        m_large.insert(id, p);
+    }
+}
+
+void xmlGroups::PersonHeads::clear()
+{
+    m_small.clear();
+    m_large.clear();
+}
+
+// Appends p to the chain of persons sharing its id, in the order they were added.
+void xmlGroups::chain(qint64 id, int p)
+{
+    int last = m_personById.value(id);
+    if (last < 0) {
+        m_personById.insert(id, p, m_persons.size());
         return;
     }
-    int last = *it;
-    while (m_persons[size_t(last)].*next >= 0)
-        last = m_persons[size_t(last)].*next;
-    m_persons[size_t(last)].*next = p;
+    while (m_persons[size_t(last)].nextSameId >= 0)
+        last = m_persons[size_t(last)].nextSameId;
+    m_persons[size_t(last)].nextSameId = p;
 }
 
 void xmlGroups::moveLast(int p, bool inOrder)
@@ -174,7 +198,7 @@ void xmlGroups::indexPerson(int p)
     Person &added = m_persons[size_t(p)];
     added.order = ++m_nextOrder;
     moveLast(p, false);
-    chain(m_personById, added.id, p, &Person::nextSameId);
+    chain(added.id, p);
 }
 
 xmlGroups::Person xmlGroups::newPerson(int g, qint64 id, const QString &name, qint64 count,
@@ -203,10 +227,14 @@ const QString &xmlGroups::momentText(Instant date)
     // A run's persons start free from a few hundred moments at most (the
     // ends of the previous month's last duties), and everybody booked for a
     // duty on a day is free again at one moment: each text is made once.
+    if (m_lastMoment && *m_lastMoment == date)
+        return m_lastMomentText;
     auto it = m_momentTexts.find(date);
     if (it == m_momentTexts.end())
         it = m_momentTexts.insert(date, dateText(date));
-    return *it;
+    m_lastMoment = date;
+    m_lastMomentText = *it;
+    return m_lastMomentText;
 }
 
 xmlGroups::Absence xmlGroups::absenceOf(const QDate &date1, const QDate &date2)
@@ -216,9 +244,10 @@ xmlGroups::Absence xmlGroups::absenceOf(const QDate &date1, const QDate &date2)
 
 void xmlGroups::setInfo(Person &person, const QString &sex, const QString &przywilej)
 {
-    person.man = sex == QLatin1String("0");
+    // A text of one character: compared without a call.
+    person.man = sex.size() == 1 && sex.front() == u'0';
     person.hasPrzywilej = true;
-    person.privileged = przywilej == QLatin1String("1");
+    person.privileged = przywilej.size() == 1 && przywilej.front() == u'1';
 }
 
 Xml::Node xmlGroups::AddPerson(const Xml::Node &groupNode, qint64 id, const QString &name,
@@ -494,8 +523,9 @@ void xmlGroups::resolve(Person &person)
     // rule names needs no number of its own.
     person.symbol = person.plainId ? m_numberSymbols.value(person.id, NoSymbol)
                                    : m_symbols.value(person.idText, NoSymbol);
-    person.ludzieSluzby = periodsOf(m_rules->ludzieSluzby, person.symbol);
-    person.absencesByRule = periodsOf(m_rules->personAbsences, person.symbol);
+    const bool named = person.symbol != NoSymbol;
+    person.ludzieSluzby = named ? periodsOf(m_rules->ludzieSluzby, person.symbol) : nullptr;
+    person.absencesByRule = named ? periodsOf(m_rules->personAbsences, person.symbol) : nullptr;
     person.rulesVersion = m_rulesVersion;
 }
 
@@ -558,25 +588,42 @@ bool xmlGroups::IntervalIsFree(Instant absenceStart, Instant absenceEnd, Instant
     return absenceLeavesFree(absenceStart, absenceEnd, start, endWithRest, end);
 }
 
+const xmlGroups::MonthOfDay &xmlGroups::monthOf(Instant moment) const
+{
+    // The calendar is asked once a month: a run's places all lie in one.
+    const qint64 dayNumber = moment / SecondsPerDay - (moment % SecondsPerDay < 0 ? 1 : 0);
+    if (!m_month.valid || dayNumber < m_month.first || dayNumber > m_month.last) {
+        const QDate date = DateTimeText::dateOf(moment);
+        const QDate firstDay(date.year(), date.month(), 1);
+        m_month.firstJulian = firstDay.toJulianDay();
+        m_month.first = dayNumber - (date.day() - 1);
+        m_month.last = m_month.first + firstDay.daysInMonth() - 1;
+        m_month.days = firstDay.daysInMonth();
+        m_month.valid = true;
+    }
+    m_month.day = int(dayNumber - m_month.first) + 1;
+    return m_month;
+}
+
 bool xmlGroups::blockedByPeriods(const Periods *periods, Instant start, Instant endWithRest,
-                                 Instant end, QDate *date1, QDate *date2)
+                                 Instant end, QDate *date1, QDate *date2) const
 {
     if (!periods)
         return false;
     // Periods are days of the generated month; days the month lacks end the
     // period at its last day, and a period wholly past it covers nothing.
-    const QDate month = DateTimeText::dateOf(start);
-    const int last = month.daysInMonth();
+    const MonthOfDay &month = monthOf(start);
+    const int last = month.days;
     for (const Period &period : *periods) {
         if (!period.wholeDays || period.firstDay < 1 || period.lastDay < 1 ||
             period.firstDay > last)
             continue;
-        const QDate from(month.year(), month.month(), period.firstDay);
-        const QDate to(month.year(), month.month(), std::min(period.lastDay, last));
-        if (!absenceLeavesFree(DateTimeText::seconds(from), DateTimeText::seconds(to), start,
-                               endWithRest, end)) {
-            *date1 = from;
-            *date2 = to;
+        const int lastDay = std::min(period.lastDay, last);
+        if (!absenceLeavesFree((month.first + period.firstDay - 1) * SecondsPerDay,
+                               (month.first + lastDay - 1) * SecondsPerDay, start, endWithRest,
+                               end)) {
+            *date1 = QDate::fromJulianDay(month.firstJulian + period.firstDay - 1);
+            *date2 = QDate::fromJulianDay(month.firstJulian + lastDay - 1);
             return true;
         }
     }
@@ -614,8 +661,7 @@ bool xmlGroups::personAbsent(Person *person, const Periods *byRule, int symbol, 
         symbol = person->loggedSymbol;
     }
     if (blocked)
-        AddExclusion(start, symbol, false, id ? *id : idTextOf(*person), date1, date2,
-                     person ? &person->loggedDay : nullptr);
+        AddExclusion(start, symbol, false, date1, date2, person ? &person->loggedDay : nullptr);
     return blocked;
 }
 
@@ -629,7 +675,7 @@ bool xmlGroups::groupAbsent(Group &group, Instant start, Instant endWithRest, In
     group.absent = blockedByPeriods(group.absences, start, endWithRest, end, &date1, &date2);
     group.absenceAsked = m_findCalls;
     if (group.absent)
-        AddExclusion(start, group.symbol, true, group.idText, date1, date2, &group.loggedDay);
+        AddExclusion(start, group.symbol, true, date1, date2, &group.loggedDay);
     return group.absent;
 }
 
@@ -659,18 +705,18 @@ bool xmlGroups::FindZwolnienia_Group(const Xml::Document &rules, const QString &
     const bool blocked = blockedByPeriods(periodsOf(parsed.groupAbsences, symbol), start,
                                           endWithRest, end, &date1, &date2);
     if (blocked)
-        AddExclusion(start, symbol, true, groupId, date1, date2, nullptr);
+        AddExclusion(start, symbol, true, date1, date2, nullptr);
     return blocked;
 }
 
-void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QString &id,
-                             const QDate &date1, const QDate &date2, qint64 *loggedDay)
+void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QDate &date1,
+                             const QDate &date2, qint64 *loggedDay)
 {
     // Candidates are asked again for every place: one logged today is done with at once.
     const qint64 dayNumber = start / SecondsPerDay - (start % SecondsPerDay < 0 ? 1 : 0);
     if (loggedDay && *loggedDay == dayNumber)
         return;
-    const int day = DateTimeText::dateOf(start).day();
+    const int day = monthOf(start).day;
     auto it = m_exclusions.find(day);
     if (it == m_exclusions.end()) {
         ExclusionDay entry;
@@ -679,11 +725,9 @@ void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QStrin
         it = m_exclusions.insert(day, entry);
         m_exclusionDays.push_back(day);
     }
-    if (symbol == NoSymbol)
-        symbol = symbolOf(id);
     const qint64 key = qint64(symbol) * 2 + (group ? 1 : 0);
     if (!it->keys.contains(key)) {
-        it->unwritten.push_back({id + (group ? u'G' : u'P'), date1, date2});
+        it->unwritten.push_back({key, date1, date2});
         m_excluded = true;
         it->keys.insert(key);
     }
@@ -693,23 +737,49 @@ void xmlGroups::AddExclusion(Instant start, int symbol, bool group, const QStrin
 
 // --- choosing -------------------------------------------------------------
 
+// Moves entry `before` of a list in order to where `after` belongs; the
+// others keep their order. Nothing for an entry the list lacks. A ratio
+// changes by little: the entry moves by a few places.
+void xmlGroups::moveEntry(RatioList &list, const RatioEntry &before, const RatioEntry &after)
+{
+    const auto from = std::lower_bound(list.begin(), list.end(), before);
+    if (from == list.end() || !(*from == before))
+        return;
+    size_t at = size_t(from - list.begin());
+    if (before < after) {
+        for (; at + 1 < list.size() && list[at + 1] < after; ++at)
+            list[at] = list[at + 1];
+    } else {
+        for (; at > 0 && after < list[at - 1]; --at)
+            list[at] = list[at - 1];
+    }
+    list[at] = after;
+}
+
 void xmlGroups::recount(int g)
 {
     Group &group = m_groups[size_t(g)];
-    const std::pair<double, int> before(group.ratio, g);
+    const RatioEntry before{group.ratio, g};
     group.counted();
-    const std::pair<double, int> after(group.ratio, g);
+    const RatioEntry after{group.ratio, g};
     if (!m_byRatioValid || after == before)
         return;
-    // The group moves to its new place, the others keep their order.
-    const auto from = std::lower_bound(m_byRatio.begin(), m_byRatio.end(), before);
-    const auto to = std::lower_bound(m_byRatio.begin(), m_byRatio.end(), after);
-    if (to > from) {
-        std::rotate(from, from + 1, to);
-        *(to - 1) = after;
-    } else {
-        std::rotate(to, from, from + 1);
-        *to = after;
+    // Balancing counts walks the order at every place; otherwise it is only
+    // asked for again when a day's groups are listed anew.
+    if (m_balanceCounts && !m_byRatioStale)
+        moveEntry(m_byRatio, before, after);
+    else
+        m_byRatioStale = true;
+    if (m_unservedValid) {
+        // A group's ratio changes when it takes a place, so that it has served
+        // on that day: it leaves the list now, and addDay() confirms it.
+        const auto at = std::lower_bound(m_unserved.begin(), m_unserved.end(), before);
+        if (at != m_unserved.end() && *at == before) {
+            m_unserved.erase(at);
+            if (m_unservedLeft >= 0)
+                m_unservedValid = false; // two left unconfirmed: made anew
+            m_unservedLeft = g;
+        }
     }
 }
 
@@ -726,14 +796,39 @@ void xmlGroups::prepareChoice()
         }
         m_choiceVersion = m_rulesVersion;
     }
-    if (!m_byRatioValid) {
+    if (!m_byRatioValid || (m_byRatioStale && m_balanceCounts)) {
         m_byRatio.clear();
         m_byRatio.reserve(m_groups.size());
         for (size_t g = 0; g < m_groups.size(); ++g)
-            m_byRatio.emplace_back(m_groups[g].ratio, int(g));
+            m_byRatio.push_back({m_groups[g].ratio, int(g)});
         std::sort(m_byRatio.begin(), m_byRatio.end());
         m_byRatioValid = true;
+        m_byRatioStale = false;
+        m_unservedValid = false;
     }
+}
+
+const xmlGroups::RatioList &xmlGroups::unservedOn(int day)
+{
+    if (m_unservedValid && m_unservedDay == day && m_unservedLeft < 0)
+        return m_unserved;
+    m_unservedLeft = -1;
+    if (m_byRatioStale) {
+        for (RatioEntry &entry : m_byRatio)
+            entry.ratio = m_groups[size_t(entry.group)].ratio;
+        std::sort(m_byRatio.begin(), m_byRatio.end());
+        m_byRatioStale = false;
+    }
+    m_unserved.clear();
+    const auto it = m_days.constFind(day);
+    for (const auto &entry : m_byRatio) {
+        if (it == m_days.constEnd() || size_t(entry.group) >= it->served.size() ||
+            it->served[size_t(entry.group)] == 0)
+            m_unserved.push_back(entry);
+    }
+    m_unservedDay = day;
+    m_unservedValid = true;
+    return m_unserved;
 }
 
 bool xmlGroups::groupAbsentUnlogged(const Group &group, Instant start, Instant endWithRest,
@@ -785,17 +880,19 @@ int xmlGroups::ChooseGroup(int day, int service, int number, Instant start, Inst
                    group.ilosc > 0; // else nobody to take the place
         };
 
+        // Unless counts are balanced, only the groups that have not served
+        // today need a look.
+        const RatioList &order = m_balanceCounts ? m_byRatio : unservedOn(day);
         int chosen = -1;
-        const auto zero =
-            std::lower_bound(m_byRatio.cbegin(), m_byRatio.cend(), std::pair<double, int>(0, -1));
-        for (auto it = zero; it != m_byRatio.cend() && it->first == 0 && chosen < 0; ++it) {
-            if (takes(it->second))
-                chosen = it->second;
+        const auto zero = std::lower_bound(order.cbegin(), order.cend(), RatioEntry{0, -1});
+        for (auto it = zero; it != order.cend() && it->ratio == 0 && chosen < 0; ++it) {
+            if (takes(it->group))
+                chosen = it->group;
         }
         const bool atZero = chosen >= 0;
-        for (auto it = m_byRatio.cbegin(); it != m_byRatio.cend() && chosen < 0; ++it) {
-            if (it->first != 0 && takes(it->second))
-                chosen = it->second;
+        for (auto it = order.cbegin(); it != order.cend() && chosen < 0; ++it) {
+            if (it->ratio != 0 && takes(it->group))
+                chosen = it->group;
         }
         const int asked = atZero ? chosen : int(m_groups.size()) - 1;
         for (int g : m_absentCapable) {
@@ -813,6 +910,8 @@ int xmlGroups::ChooseGroup(int day, int service, int number, Instant start, Inst
             if (it->node)
                 m_daysTableNode.removeChild(it->node);
             m_days.erase(it);
+            if (m_unservedDay == day)
+                m_unservedValid = false;
         }
         cleared = true;
     }
@@ -891,7 +990,7 @@ qint64 xmlGroups::FindPerson(const Xml::Document &rules, int day, const QString 
             const qint64 personId = id.toLongLong(&ok);
             if (!ok || id != idText(personId))
                 continue;
-            for (int p = m_personById.value(personId, -1); p >= 0;
+            for (int p = m_personById.value(personId); p >= 0;
                  p = m_persons[size_t(p)].nextSameId) {
                 if (available(m_persons[size_t(p)], personCondition, day, service))
                     candidates.push_back(p);
@@ -957,6 +1056,8 @@ void xmlGroups::addDay(int day, int g, qint64 groupId)
         if (it->served.size() <= size_t(g))
             it->served.resize(m_groups.size());
         ++it->served[size_t(g)];
+        if (m_unservedLeft == g && m_unservedDay == day)
+            m_unservedLeft = -1;
     }
 }
 
@@ -1036,25 +1137,29 @@ void xmlGroups::writeBookings()
     }
 }
 
+QString xmlGroups::loggedId(qint64 key) const
+{
+    return m_symbolTexts[size_t(key / 2)] + (key % 2 ? u'G' : u'P');
+}
+
 void xmlGroups::writeExclusionItems(Xml::Fragment &piece,
                                     const std::vector<ExclusionDay::Logged> &logged,
-                                    QHash<qint64, QString> &dateTexts)
+                                    ItemTexts &texts) const
 {
-    auto textOf = [&dateTexts](const QDate &date) -> const QString & {
-        auto it = dateTexts.find(date.toJulianDay());
-        if (it == dateTexts.end())
-            it = dateTexts.insert(date.toJulianDay(), DateTimeText::dateText(date));
-        return *it;
-    };
-    const QString lineBreak = QStringLiteral("\r\n");
     for (const ExclusionDay::Logged &item : logged) {
-        piece.open("Item");
-        piece.attribute("Id", item.id);
-        piece.attribute("Date1", textOf(item.date1));
-        piece.attribute("Date2", textOf(item.date2));
-        piece.attribute("Kind", QStringLiteral("Zw"));
-        piece.close();
-        piece.text(lineBreak);
+        auto it = texts.constFind(item);
+        if (it == texts.constEnd()) {
+            Xml::Fragment text;
+            text.open("Item");
+            text.attribute("Id", loggedId(item.key));
+            text.attribute("Date1", DateTimeText::dateText(item.date1));
+            text.attribute("Date2", DateTimeText::dateText(item.date2));
+            text.attribute("Kind", QStringLiteral("Zw"));
+            text.close();
+            text.text(QStringLiteral("\r\n"));
+            it = texts.insert(item, text.utf8().toByteArray());
+        }
+        piece.markup(*it);
     }
 }
 
@@ -1064,7 +1169,7 @@ void xmlGroups::writeExclusions()
         return;
     m_excluded = false;
     m_exclusionsUntouched = false;
-    QHash<qint64, QString> dateTexts;
+    ItemTexts texts;
     for (ExclusionDay &entry : m_exclusions) {
         if (entry.unwritten.empty())
             continue;
@@ -1073,13 +1178,13 @@ void xmlGroups::writeExclusions()
         // In one piece where the day's elements declare no namespace.
         if (entry.node.inheritedAttribute(QStringLiteral("xmlns")).isEmpty()) {
             Xml::Fragment piece;
-            writeExclusionItems(piece, unwritten, dateTexts);
+            writeExclusionItems(piece, unwritten, texts);
             entry.node.appendFragment(piece);
             continue;
         }
         for (const ExclusionDay::Logged &logged : unwritten) {
             Xml::Node item = XML::AddElement(entry.node, QStringLiteral("Item"));
-            item.appendAttribute("Id", logged.id);
+            item.appendAttribute("Id", loggedId(logged.key));
             item.appendAttribute("Date1", DateTimeText::dateText(logged.date1));
             item.appendAttribute("Date2", DateTimeText::dateText(logged.date2));
             item.appendAttribute("Kind", QStringLiteral("Zw"));
@@ -1102,12 +1207,16 @@ void xmlGroups::appendExclusions(Xml::Node parent)
         // Written once into parent, not into this document and then copied.
         const QString lineBreak = QStringLiteral("\r\n");
         Xml::Fragment piece;
-        QHash<qint64, QString> dateTexts;
+        ItemTexts texts;
+        qsizetype items = 0;
+        for (int day : m_exclusionDays)
+            items += qsizetype(m_exclusions.constFind(day)->unwritten.size());
+        piece.reserve(items * 80 + 4096); // an item takes some 70 bytes
         piece.open("Exclusions");
         for (int day : m_exclusionDays) {
             piece.open("Day");
             piece.attribute("Id", day);
-            writeExclusionItems(piece, m_exclusions[day].unwritten, dateTexts);
+            writeExclusionItems(piece, m_exclusions[day].unwritten, texts);
             piece.close();
             piece.text(lineBreak);
         }
@@ -1173,7 +1282,7 @@ int xmlGroups::findGroup(qint64 id) const
 
 int xmlGroups::findPerson(int group, qint64 id) const
 {
-    for (int p = m_personById.value(id, -1); p >= 0; p = m_persons[size_t(p)].nextSameId) {
+    for (int p = m_personById.value(id); p >= 0; p = m_persons[size_t(p)].nextSameId) {
         if (m_persons[size_t(p)].group == group)
             return p;
     }
@@ -1188,6 +1297,7 @@ void xmlGroups::rebuildIndexes()
     m_unwritten.clear();
     m_groups.clear();
     m_byRatioValid = false;
+    m_unservedValid = false;
     m_choiceVersion = std::numeric_limits<int>::min();
     m_persons.clear();
     m_groupById.clear();

@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -263,6 +264,21 @@ private:
         int last = -1;
         bool booked = false; // see Person::booked
     };
+    // A group's place in the order of ratios: by ratio, then group order.
+    struct RatioEntry
+    {
+        double ratio = 0;
+        int group = -1;
+        bool operator<(const RatioEntry &other) const
+        {
+            return ratio < other.ratio || (ratio == other.ratio && group < other.group);
+        }
+        bool operator==(const RatioEntry &other) const
+        {
+            return ratio == other.ratio && group == other.group;
+        }
+    };
+    using RatioList = std::vector<RatioEntry>;
     struct DayTable
     {
         Xml::Node node;                // none until the day is written
@@ -276,8 +292,16 @@ private:
         QSet<qint64> keys; // symbol * 2, + 1 for a group
         struct Logged
         {
-            QString id; // with its G or P
+            qint64 key = 0; // as in keys
             QDate date1, date2;
+            bool operator==(const Logged &other) const
+            {
+                return key == other.key && date1 == other.date1 && date2 == other.date2;
+            }
+            friend size_t qHash(const Logged &logged, size_t seed = 0)
+            {
+                return qHashMulti(seed, logged.key, logged.date1, logged.date2);
+            }
         };
         std::vector<Logged> unwritten; // logged, their elements not yet in node
     };
@@ -295,14 +319,27 @@ private:
     static bool boundToOthers(const Periods *periods, int day, int service);
     // Arg2 of the periods in force on the day (duty-group and duty-person rules).
     static Symbols inForce(const Periods *periods, int day, bool *any);
-    // Logs the absence of a person or group under the day of start, once a
-    // day; *loggedDay remembers the day so that asking again costs nothing.
-    void AddExclusion(Instant start, int symbol, bool group, const QString &idText,
-                      const QDate &date1, const QDate &date2, qint64 *loggedDay);
+    // Logs the absence of a person or group, by the number of its id text,
+    // under the day of start, once a day; *loggedDay remembers the day so
+    // that asking again costs nothing.
+    void AddExclusion(Instant start, int symbol, bool group, const QDate &date1, const QDate &date2,
+                      qint64 *loggedDay);
     // The rules' absence periods (days of the month of start, cut at its last
     // day) against the duty; the blocking period's days in *date1, *date2.
-    static bool blockedByPeriods(const Periods *periods, Instant start, Instant endWithRest,
-                                 Instant end, QDate *date1, QDate *date2);
+    bool blockedByPeriods(const Periods *periods, Instant start, Instant endWithRest, Instant end,
+                          QDate *date1, QDate *date2) const;
+    // The month of a moment, its day numbers since 1970-01-01 and the day's
+    // number in it, kept for the next moment of the month.
+    struct MonthOfDay
+    {
+        bool valid = false;
+        qint64 first = 0, last = 0; // day numbers
+        qint64 firstJulian = 0;
+        int days = 0;
+        int day = 0;
+    };
+    const MonthOfDay &monthOf(Instant moment) const;
+    mutable MonthOfDay m_month;
     // The person's own absences (none for somebody the document does not
     // hold), then the rules' absences of the person; logged under id.
     // id: the text logged, or nullptr for the person's own.
@@ -317,6 +354,9 @@ private:
     // Every group resolved for the rules in force, those with absences listed
     // and all in order of their ratios, for ChooseGroup.
     void prepareChoice();
+    static void moveEntry(RatioList &list, const RatioEntry &before, const RatioEntry &after);
+    // m_unserved for the day, made anew when it is for another.
+    const RatioList &unservedOn(int day);
     // Index of the chosen group, or NoGroup.
     int ChooseGroup(int day, int service, int number, Instant start, Instant endWithRest,
                     Instant end);
@@ -338,11 +378,13 @@ private:
     // The elements of the absences logged and not written yet, in the order
     // they were logged.
     void writeExclusions();
-    // dateTexts keeps each date's text (by its Julian day) for the next call:
-    // an absence is logged on each of its days.
-    static void writeExclusionItems(Xml::Fragment &piece,
-                                    const std::vector<ExclusionDay::Logged> &logged,
-                                    QHash<qint64, QString> &dateTexts);
+    // The Id logged: the id with its G or P.
+    QString loggedId(qint64 key) const;
+    // texts keeps each item's text for the next call: an absence is logged on
+    // each of its days, and each time the same.
+    using ItemTexts = QHash<ExclusionDay::Logged, QByteArray>;
+    void writeExclusionItems(Xml::Fragment &piece, const std::vector<ExclusionDay::Logged> &logged,
+                             ItemTexts &texts) const;
     // Writes the days table's days and items added since it was last written.
     void writeDays();
 
@@ -350,7 +392,7 @@ private:
     int personIndex(const Xml::Node &person) const;
     int findGroup(qint64 id) const;
     int findPerson(int group, qint64 id) const;
-    void chain(QHash<qint64, int> &heads, qint64 key, int p, int Person::*next);
+    void chain(qint64 id, int p);
     // Puts p last in its group's current order, taking it out of its place first when it has one.
     void moveLast(int p, bool inOrder);
     void addPersonIndex(Person person);
@@ -371,7 +413,20 @@ private:
     std::vector<Group> m_groups;
     std::vector<Person> m_persons;
     QHash<qint64, int> m_groupById;
-    QHash<qint64, int> m_personById; // the first person of each id, see Person::nextSameId
+    // The first person of each id (see Person::nextSameId): a table where
+    // ids are small, as rowids are, a hash for the rest.
+    class PersonHeads
+    {
+    public:
+        int value(qint64 id) const; // -1 for none
+        void insert(qint64 id, int p, size_t persons);
+        void clear();
+
+    private:
+        std::vector<int> m_small;
+        QHash<qint64, int> m_large;
+    };
+    PersonHeads m_personById;
     QHash<int, DayTable> m_days;
     QHash<int, ExclusionDay> m_exclusions;
     std::vector<int> m_exclusionDays; // in the order their elements were added
@@ -384,13 +439,23 @@ private:
     std::vector<QString> m_symbolTexts;
     // The groups by (ratio, index), while m_byRatioValid; those with
     // absences, in index order, for the rules version m_choiceVersion.
-    std::vector<std::pair<double, int>> m_byRatio;
+    RatioList m_byRatio;
     bool m_byRatioValid = false;
+    bool m_byRatioStale = false; // ratios changed since it was put in order
+    // The entries of m_byRatio whose groups have not served on m_unservedDay,
+    // while m_unservedValid; m_unservedLeft (not -1) left it when its ratio
+    // changed, and is taken out for good when it serves on that day.
+    RatioList m_unserved;
+    int m_unservedDay = 0;
+    int m_unservedLeft = -1;
+    bool m_unservedValid = false;
     std::vector<int> m_absentCapable;
     int m_choiceVersion = std::numeric_limits<int>::min();
     QString m_lastService;
     int m_lastServiceSymbol = NoSymbol;
     QHash<Instant, QString> m_momentTexts; // the free-from texts written, by moment
+    std::optional<Instant> m_lastMoment;   // and the last one asked for
+    QString m_lastMomentText;
     qint64 m_lastGroup = 0;
     qint64 m_nextOrder = 0;
     quint64 m_findCalls = 0;

@@ -11,7 +11,11 @@
 namespace Db {
 
 Cursor::Cursor(const Database &db, const QString &sql, const QVariantList &params)
-    : m_statement(std::make_unique<Statement>(db, sql, params))
+    : Cursor(std::make_unique<Statement>(db, sql, params))
+{}
+
+Cursor::Cursor(std::unique_ptr<Statement> statement)
+    : RowValues(statement.get()), m_statement(std::move(statement))
 {
     m_failed = !m_statement->isValid();
 }
@@ -35,52 +39,73 @@ bool Cursor::rerun(const QVariantList &params)
     return !m_failed;
 }
 
-QVariant Cursor::value(int column) const
+void *RowValues::engineValue(int column) const
 {
-    return m_statement->column(column);
+    if (m_statement)
+        return m_statement->value(column);
+    // Past the last argument, the engine's NULL, as a statement's columns give it.
+    return column >= 0 && column < m_count ? m_arguments[column] : sqlite3_column_value(nullptr, 0);
+}
+
+namespace {
+
+sqlite3_value *valueOf(void *value)
+{
+    return static_cast<sqlite3_value *>(value);
+}
+
+} // namespace
+
+QVariant RowValues::value(int column) const
+{
+    return variantOf(valueOf(engineValue(column)));
 }
 
 // Integers and NULL are read straight from the engine; the rest converts as a
 // Recordset converts it.
-bool Cursor::isNull(int column) const
+bool RowValues::isNull(int column) const
 {
-    return m_statement->columnType(column) == SQLITE_NULL;
+    return sqlite3_value_type(valueOf(engineValue(column))) == SQLITE_NULL;
 }
 
-QString Cursor::text(int column) const
+QString RowValues::text(int column) const
 {
-    return m_statement->columnText(column);
+    return textOf(valueOf(engineValue(column)));
 }
 
-QString Cursor::joinedText(int first, int second, QChar separator, qsizetype *firstLength) const
+QString RowValues::joinedText(int first, int second, QChar separator, qsizetype *firstLength) const
 {
-    auto bytes = [this](int column) {
-        const int type = m_statement->columnType(column);
+    sqlite3_value *const headValue = valueOf(engineValue(first));
+    sqlite3_value *const tailValue = valueOf(engineValue(second));
+    auto bytes = [](sqlite3_value *value) {
+        const int type = sqlite3_value_type(value);
         return type == SQLITE_TEXT || type == SQLITE_BLOB || type == SQLITE_NULL;
     };
-    if (!bytes(first) || !bytes(second)) {
+    if (!bytes(headValue) || !bytes(tailValue)) {
         const QString head = text(first);
         if (firstLength)
             *firstLength = head.size();
         return head + separator + text(second);
     }
-    const QByteArrayView head = m_statement->columnBytes(first);
-    const QByteArrayView tail = m_statement->columnBytes(second);
+    const QByteArrayView head = bytesOf(headValue);
+    const QByteArrayView tail = bytesOf(tailValue);
     // UTF-16 never takes more units than UTF-8 takes bytes. Stateless: each
     // part decodes on its own, as QString::fromUtf8 decodes it.
     QString joined(head.size() + 1 + tail.size(), Qt::Uninitialized);
-    std::optional<QStringDecoder> decoder;
-    auto decode = [&decoder](QChar *out, QByteArrayView part) {
-        // ASCII, as most names are, needs no decoder.
-        for (qsizetype i = 0; i < part.size(); ++i) {
-            if (uchar(part[i]) >= 0x80) {
-                if (!decoder)
-                    decoder.emplace(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                return decoder->appendToBuffer(out, part);
+    auto decode = [](QChar *out, QByteArrayView part) {
+        // ASCII, as many names are, is copied as it is read; a part that
+        // holds more goes through a decoder whole (as QString::fromUtf8
+        // decodes it, a byte order mark at its start left out).
+        const char *in = part.data();
+        const char *const end = in + part.size();
+        QChar *const start = out;
+        for (; in < end; ++in) {
+            if (uchar(*in) >= 0x80) {
+                QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                return decoder.appendToBuffer(start, part);
             }
+            *out++ = QChar(uchar(*in));
         }
-        for (char c : part)
-            *out++ = QChar(uchar(c));
         return out;
     };
     QChar *start = joined.data();
@@ -93,50 +118,66 @@ QString Cursor::joinedText(int first, int second, QChar separator, qsizetype *fi
     return joined;
 }
 
-std::optional<QByteArrayView> Cursor::textBytes(int column) const
+std::optional<QByteArrayView> RowValues::textBytes(int column) const
 {
-    if (m_statement->columnType(column) != SQLITE_TEXT)
+    sqlite3_value *const v = valueOf(engineValue(column));
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
         return std::nullopt;
-    return m_statement->columnBytes(column);
+    return bytesOf(v);
 }
 
-bool Cursor::holdsInteger(int column) const
+bool RowValues::holdsInteger(int column) const
 {
-    return m_statement->columnType(column) == SQLITE_INTEGER;
+    return sqlite3_value_type(valueOf(engineValue(column))) == SQLITE_INTEGER;
 }
 
-qint64 Cursor::integer(int column) const
+qint64 RowValues::integer(int column) const
 {
-    switch (m_statement->columnType(column)) {
+    sqlite3_value *const v = valueOf(engineValue(column));
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return m_statement->columnInteger(column);
+        return sqlite3_value_int64(v);
     case SQLITE_NULL:
         return 0;
     default:
-        return Values::integer(value(column));
+        return Values::integer(variantOf(v));
     }
 }
 
-bool Cursor::flag(int column) const
+bool RowValues::flag(int column) const
 {
-    switch (m_statement->columnType(column)) {
+    sqlite3_value *const v = valueOf(engineValue(column));
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return m_statement->columnInteger(column) != 0;
+        return sqlite3_value_int64(v) != 0;
     case SQLITE_NULL:
         return false;
     default:
-        return Values::flag(value(column));
+        return Values::flag(variantOf(v));
     }
 }
 
-std::optional<qint64> Cursor::wholeNumber(int column) const
+std::optional<qint64> RowValues::wholeNumber(int column) const
 {
-    const int type = m_statement->columnType(column);
+    sqlite3_value *const v = valueOf(engineValue(column));
+    const int type = sqlite3_value_type(v);
     if (type == SQLITE_INTEGER)
-        return m_statement->columnInteger(column);
-    if (type == SQLITE_TEXT)
-        return WholeNumber::parseUtf8(m_statement->columnBytes(column));
-    return WholeNumber::parse(text(column));
+        return sqlite3_value_int64(v);
+    if (type == SQLITE_TEXT) {
+        // Ids in text columns are mostly plain digits, too few to overflow:
+        // read at once; anything else as WholeNumber reads it.
+        const QByteArrayView bytes = bytesOf(v);
+        if (bytes.isEmpty() || bytes.size() > 18)
+            return WholeNumber::parseUtf8(bytes);
+        qint64 value = 0;
+        for (const char c : bytes) {
+            if (c < '0' || c > '9')
+                return WholeNumber::parseUtf8(bytes);
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    }
+    return WholeNumber::parse(textOf(v));
 }
 
 } // namespace Db

@@ -12,28 +12,11 @@ namespace Db {
 class Database;
 class Statement;
 
-// A forward-only walk over the rows of a query that keeps no row: for readers
-// of whole tables, where a Recordset would hold every value at once.
-//
-// Ownership: borrows the database, which must outlive the cursor. Columns are
-// read by their place in the SELECT list and convert as a Recordset's do
-// (Values.h). A failure to prepare, bind or step ends the walk: next() is
-// false, failed() true and the database's errorString() says why.
-class Cursor
+// The values of one row, read by their place in the SELECT list and
+// converted as a Recordset's are (Values.h). Valid while the row is current.
+class RowValues
 {
 public:
-    Cursor(const Database &db, const QString &sql, const QVariantList &params = {});
-    ~Cursor();
-    Cursor(const Cursor &) = delete;
-    Cursor &operator=(const Cursor &) = delete;
-
-    // Moves to the next row; false after the last one or on a failure.
-    bool next();
-    // Walks the query again from its first row with other values, prepared
-    // once: a lookup repeated for many keys. False when they cannot be bound.
-    bool rerun(const QVariantList &params);
-    bool failed() const { return m_failed; }
-
     QVariant value(int column) const;
     bool isNull(int column) const;
     QString text(int column) const;
@@ -52,7 +35,48 @@ public:
     // WholeNumber::parse reads it; no value for anything else.
     std::optional<qint64> wholeNumber(int column) const;
 
+protected:
+    // A cursor's row: the current row of its statement.
+    explicit RowValues(const Statement *statement) : m_statement(statement) {}
+    // A row handed to a registered function: its arguments (sqlite3_value
+    // pointers, a type the engine's header names only as a typedef).
+    RowValues(void *const *arguments, int count) : m_arguments(arguments), m_count(count) {}
+    ~RowValues() = default;
+    RowValues(const RowValues &) = delete;
+    RowValues &operator=(const RowValues &) = delete;
+
 private:
+    void *engineValue(int column) const;
+
+    const Statement *m_statement = nullptr;
+    void *const *m_arguments = nullptr;
+    int m_count = 0;
+};
+
+// A forward-only walk over the rows of a query that keeps no row: for readers
+// of whole tables, where a Recordset would hold every value at once.
+//
+// Ownership: borrows the database, which must outlive the cursor. A failure
+// to prepare, bind or step ends the walk: next() is false, failed() true and
+// the database's errorString() says why.
+class Cursor : public RowValues
+{
+public:
+    Cursor(const Database &db, const QString &sql, const QVariantList &params = {});
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    // Moves to the next row; false after the last one or on a failure.
+    bool next();
+    // Walks the query again from its first row with other values, prepared
+    // once: a lookup repeated for many keys. False when they cannot be bound.
+    bool rerun(const QVariantList &params);
+    bool failed() const { return m_failed; }
+
+private:
+    explicit Cursor(std::unique_ptr<Statement> statement);
+
     std::unique_ptr<Statement> m_statement;
     bool m_failed = false;
 };

@@ -147,6 +147,7 @@ bool Statement::rebind(const QVariantList &params)
 {
     if (!m_prepared)
         return false;
+    std::fill(m_values.begin(), m_values.end(), nullptr);
     if (m_stmt) {
         // A failed step is reported again by reset: it has been reported already.
         sqlite3_reset(m_stmt);
@@ -165,6 +166,7 @@ int Statement::step()
 {
     if (!m_stmt)
         return SQLITE_DONE;
+    std::fill(m_values.begin(), m_values.end(), nullptr);
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         m_db.setError(engineError(m_db.m_db));
@@ -191,57 +193,63 @@ QString Statement::columnOrigin(int column) const
     return QString::fromUtf8(sqlite3_column_origin_name(m_stmt, column));
 }
 
-QVariant Statement::column(int column) const
+QVariant variantOf(sqlite3_value *v)
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+        return QVariant(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
+        return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT: {
         // Explicit length: texts may hold NUL characters.
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
     }
     case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, column)));
+        const auto *data = static_cast<const char *>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
     }
     default:
         return {};
     }
 }
 
-QString Statement::columnText(int column) const
+QString textOf(sqlite3_value *v)
 {
-    switch (columnType(column)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        return QString::fromUtf8(columnBytes(column));
+        return QString::fromUtf8(bytesOf(v));
     case SQLITE_NULL:
         return QString();
     case SQLITE_INTEGER:
         // Flags and small numbers are read as texts often: no allocation for them.
-        return WholeNumber::text(columnInteger(column));
+        return WholeNumber::text(sqlite3_value_int64(v));
     default:
-        return Values::text(this->column(column));
+        return Values::text(variantOf(v));
     }
 }
 
-int Statement::columnType(int column) const
+QVariant Statement::column(int column) const
 {
-    return sqlite3_column_type(m_stmt, column);
+    return variantOf(value(column));
 }
 
-qint64 Statement::columnInteger(int column) const
+QString Statement::columnText(int column) const
 {
-    return sqlite3_column_int64(m_stmt, column);
+    return textOf(value(column));
 }
 
-QByteArrayView Statement::columnBytes(int column) const
+sqlite3_value *Statement::fetchValue(int column) const
 {
-    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
-    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+    if (size_t(column) >= m_values.size()) {
+        if (column < 0 || column >= columnCount())
+            return sqlite3_column_value(m_stmt, column); // the engine's NULL
+        m_values.resize(size_t(columnCount()), nullptr);
+    }
+    sqlite3_value *&v = m_values[size_t(column)];
+    v = sqlite3_column_value(m_stmt, column);
+    return v;
 }
 
 bool Statement::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)

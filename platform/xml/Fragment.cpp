@@ -51,6 +51,15 @@ void Fragment::grow(qsizetype n)
     m_capacity = m_text.size();
 }
 
+void Fragment::reserve(qsizetype bytes)
+{
+    if (bytes > m_capacity) {
+        m_text.resize(bytes);
+        m_data = m_text.data();
+        m_capacity = m_text.size();
+    }
+}
+
 void Fragment::putName(const char *text)
 {
     const size_t length = std::strlen(text);
@@ -84,6 +93,12 @@ void Fragment::attribute(const char *name, qint64 value)
     literal(" ");
     putName(name);
     literal("=\"");
+    putNumber(value);
+    literal("\"");
+}
+
+void Fragment::putNumber(qint64 value)
+{
     char digits[24];
     char *at = digits + sizeof digits;
     // Negative numbers are counted in negative steps, so the smallest one fits.
@@ -98,7 +113,6 @@ void Fragment::attribute(const char *name, qint64 value)
     char *out = room(length);
     std::memcpy(out, at, size_t(length));
     put(out + length);
-    literal("\"");
 }
 
 void Fragment::text(QStringView text)
@@ -110,6 +124,26 @@ void Fragment::text(QStringView text)
     if (!m_open.empty())
         m_open.back().hasContent = true;
     escaped(text, false);
+}
+
+void Fragment::markup(QByteArrayView utf8)
+{
+    if (utf8.isEmpty())
+        return;
+    endStartTag();
+    if (!m_open.empty())
+        m_open.back().hasContent = true;
+    char *out = room(utf8.size());
+    std::memcpy(out, utf8.data(), size_t(utf8.size()));
+    put(out + utf8.size());
+}
+
+void Fragment::markup(qint64 number)
+{
+    endStartTag();
+    if (!m_open.empty())
+        m_open.back().hasContent = true;
+    putNumber(number);
 }
 
 void Fragment::close()

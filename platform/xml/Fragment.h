@@ -23,12 +23,22 @@ public:
     Fragment(const Fragment &) = delete;
     Fragment &operator=(const Fragment &) = delete;
 
+    // Room for this many bytes in all, so that writing them moves nothing.
+    void reserve(qsizetype bytes);
+
     void open(const char *name);
     void attribute(const char *name, QStringView value);
     void attribute(const char *name, qint64 value);
     // A text node (up to a NUL character); an empty text adds none.
     void text(QStringView text);
     void close();
+    // Content written as it is: UTF-8 markup and escaped text that, with the
+    // calls around it, make whole elements; such as pieces written once by
+    // another fragment and repeated. The caller answers for it: markup that
+    // does not parse makes appendFragment() append nothing.
+    void markup(QByteArrayView utf8);
+    // A whole number, written as QString::number writes it.
+    void markup(qint64 number);
 
     QByteArrayView utf8() const { return QByteArrayView(m_text.constData(), m_size); }
     bool isComplete() const { return m_open.empty(); }
@@ -51,6 +61,7 @@ private:
         put(out + N - 1);
     }
     void putName(const char *name);
+    void putNumber(qint64 value);
     void endStartTag();
     void escaped(QStringView text, bool inAttribute);
 

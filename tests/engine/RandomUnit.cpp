@@ -329,6 +329,13 @@ bool fill(Db::Database &db, const Shape &shape, quint32 seed, Algorytmy::Generat
                 {kind, arg1, arg2, dates});
         }
     }
+    // Each earlier month stored for everybody at once, as the counts window
+    // stores a month.
+    for (int m = 3; m <= shape.earlierMonths + 2; ++m)
+        run(QStringLiteral("INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) "
+                           "SELECT CAST(id AS TEXT), ?, (id * 7 + ?) % 10, '' FROM ludzie "
+                           "ORDER BY id"),
+            {first.addMonths(-m).toString(QStringLiteral("yyyy-MM")), m});
     ok = ok && transaction.commit();
     if (!ok && error)
         *error = db.errorString();

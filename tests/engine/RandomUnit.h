@@ -35,12 +35,17 @@ struct Shape
     // stored form of a last-duty time, absences from the month's next day,
     // duty-person rules naming people of an absent group, Priorytet 0 or 1.
     bool awkward = false;
+    // Counts stored for so many months more, before the two months every
+    // unit has: a unit planned with the program for years.
+    int earlierMonths = 0;
 };
 
 // The units the benchmarks time: a small unit, a large one and a very large one.
 inline const Shape BenchShapes[] = {{1000, 20, 30, QDate(2024, 5, 1), false},
                                     {10000, 100, 120, QDate(2024, 5, 1), false},
                                     {20000, 100, 200, QDate(2024, 5, 1), false}};
+// The very large unit with two years of stored counts.
+inline const Shape LongHistoryShape = {20000, 100, 200, QDate(2024, 5, 1), false, 22};
 
 // Empties the unit's tables (ids start at 1 again) and fills them. request
 // gets the month, every group and duty, and rule set 1.

@@ -1,12 +1,14 @@
-// Times GenerateSchedule end to end on units of a real unit's size. Run by
-// hand on a Release build:
-//   build/tests/bench [people]
-// With a number, only that size is run, once (for a profiler). The first run
-// of a process is shown apart: it pays for the memory a planner's only run
-// takes fresh from the system.
+// Times GenerateSchedule end to end on units of a real unit's size, and on
+// the largest with two years of stored counts. Run by hand on a Release build:
+//   build/tests/bench [people|history]
+// With a number, only that size is run, once (for a profiler); with
+// "history", the unit with the long history. The first run of a process is
+// shown apart: it pays for the memory a planner's only run takes fresh from
+// the system.
 //   build/tests/bench --rosters DIR
 // writes what each unit's run hands over (roster, cells, person list) to
-// DIR/roster-<people>.txt, to compare two builds byte for byte.
+// DIR/roster-<people>.txt (roster-<people>-<months>.txt for the long
+// history), to compare two builds byte for byte.
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/XML.h"
@@ -87,12 +89,19 @@ int main(int argc, char **argv)
         out << "--rosters needs a folder\n";
         return 1;
     }
-    out << "people  groups  duties  places    gaps      ms  us/place  first ms  us/place  faults\n";
+    out << "people  groups  duties  months  places    gaps      ms  us/place  first ms  us/place  "
+           "faults\n";
     double perPlace[2][2] = {}; // best, first of the smallest and the largest unit
-    const int only = argc > 1 && rostersAt < 0 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
-    const int runs = only > 0 || !rosters.isEmpty() ? 1 : 3;
-    for (const RandomUnit::Shape &shape : RandomUnit::BenchShapes) {
-        if (only > 0 && shape.people != only)
+    const QString choice = argc > 1 && rostersAt < 0 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool historyOnly = choice == QLatin1String("history");
+    const int only = choice.toInt();
+    const int runs = only > 0 || historyOnly || !rosters.isEmpty() ? 1 : 3;
+    QList<RandomUnit::Shape> shapes(std::begin(RandomUnit::BenchShapes),
+                                    std::end(RandomUnit::BenchShapes));
+    shapes << RandomUnit::LongHistoryShape;
+    for (const RandomUnit::Shape &shape : std::as_const(shapes)) {
+        const bool history = shape.earlierMonths > 0;
+        if ((only > 0 && (shape.people != only || history)) || (historyOnly && !history))
             continue;
         TestSupport::TestDatabase database;
         Algorytmy::GenerationRequest request;
@@ -139,7 +148,12 @@ int main(int argc, char **argv)
             }
             Messages::clearShown();
             if (host.recording) {
-                QFile file(QStringLiteral("%1/roster-%2.txt").arg(rosters).arg(shape.people));
+                QFile file(history
+                               ? QStringLiteral("%1/roster-%2-%3.txt")
+                                     .arg(rosters)
+                                     .arg(shape.people)
+                                     .arg(shape.earlierMonths + 2)
+                               : QStringLiteral("%1/roster-%2.txt").arg(rosters).arg(shape.people));
                 if (!file.open(QIODevice::WriteOnly)) {
                     out << "cannot write " << file.fileName() << "\n";
                     return 1;
@@ -152,10 +166,11 @@ int main(int argc, char **argv)
         const qint64 best = *std::min_element(times.begin(), times.end());
         const qint64 all = places + gaps;
         const double first = double(times.first());
-        out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10\n")
+        out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11\n")
                    .arg(shape.people, 6)
                    .arg(shape.groups, 6)
                    .arg(shape.duties, 6)
+                   .arg(shape.earlierMonths + 2, 6)
                    .arg(all, 6)
                    .arg(gaps, 6)
                    .arg(double(best) / 1000, 6, 'f', 1)
@@ -164,7 +179,7 @@ int main(int argc, char **argv)
                    .arg(all > 0 ? first / double(all) : 0.0, 8, 'f', 2)
                    .arg(faults, 6);
         out.flush();
-        if (all > 0 && (shape.people == 1000 || shape.people == 20000)) {
+        if (all > 0 && !history && (shape.people == 1000 || shape.people == 20000)) {
             perPlace[shape.people == 1000 ? 0 : 1][0] = double(best) / double(all);
             perPlace[shape.people == 1000 ? 0 : 1][1] = first / double(all);
         }

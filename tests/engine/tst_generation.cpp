@@ -276,6 +276,19 @@ void TestGeneration::failures_data()
         << unit + "INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES ('1', "
                   "'2023-01', 1, 'wczoraj');"
         << true << "Nieprawidłowa data ostatniej służby: \"wczoraj\".";
+    // The first row stored of each person's previous month is read, also of
+    // a person the run leaves out; the first such row that cannot be read is named.
+    QTest::newRow("first unreadable last duty, of a person left out")
+        << unit + "INSERT INTO grupy (nazwa) VALUES ('B');"
+                  "INSERT INTO ludzie (id_grupa, nazwisko, imie, random) VALUES ('2', 'M', 'I', 1);"
+                  "INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES "
+                  "('2', '2023-01', 1, ' jutro '), ('1', '2023-01', 1, 'wczoraj'),"
+                  "('1', '2023-01', 1, '2023-01-31');"
+        << true << "Nieprawidłowa data ostatniej służby: \"jutro\".";
+    QTest::newRow("absence dates that do not convert, the first stored named")
+        << unit + "INSERT INTO zwolnienia (od, \"do\", rodzaj, id_item, opis) VALUES "
+                  "('2023-02-01', '2023-02-31', 0, '1', ''), ('jutro', '2023-02-02', 0, '1', '');"
+        << true << "Nieprawidłowe daty zwolnienia nr 1.";
     QTest::newRow("head count left empty")
         << unit +
                "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', '');"
