@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QListWidget>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -195,17 +196,23 @@ void CellList::addEntries(const QString &result)
 {
     if (result.isEmpty())
         return;
-    QList<qint64> listed = ids();
+    const QList<qint64> shown = ids();
+    QSet<qint64> listed(shown.begin(), shown.end());
+    QListWidgetItem *last = nullptr;
     for (const QString &entry : result.split(SelectItem::Separator)) {
         const std::optional<qint64> id = WholeNumber::parse(entry.section(u';', 0, 0));
         // Compared by id: two people of one name may serve together.
         if (!id || listed.contains(*id))
             continue;
-        listed << *id;
-        auto *item = new QListWidgetItem(entry.section(u';', 1, 1), m_list);
-        item->setData(IdRole, *id);
-        m_list->setCurrentItem(item);
+        listed.insert(*id);
+        last = new QListWidgetItem(entry.section(u';', 1, 1));
+        last->setData(IdRole, *id);
+        m_list->addItem(last);
     }
+    // The last one added becomes the selected row once all are in: selecting
+    // each in turn lays the whole list out again every time.
+    if (last)
+        m_list->setCurrentItem(last);
 }
 
 void CellList::removeSelected()
