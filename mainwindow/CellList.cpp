@@ -281,12 +281,22 @@ void CellList::save()
             m_people->setData(m_people->index(row, PeopleModel::CountColumn),
                               QString::number(count));
         };
-        QList<qint64> handled;
+        // How often each person is listed now and was on opening, counted
+        // once: a whole unit may have been added.
+        const auto tally = [](const QList<qint64> &list) {
+            QHash<qint64, qint64> times;
+            for (const qint64 id : list)
+                ++times[id];
+            return times;
+        };
+        const QHash<qint64, qint64> timesNow = tally(now);
+        const QHash<qint64, qint64> timesBefore = tally(m_listed);
+        QSet<qint64> handled;
         for (const qint64 id : now) {
             if (handled.contains(id))
                 continue;
-            handled << id;
-            const qint64 gain = now.count(id) - m_listed.count(id);
+            handled.insert(id);
+            const qint64 gain = timesNow.value(id) - timesBefore.value(id);
             // A person added but passed over does not serve in the cell.
             if (gain <= 0 || !written.contains(id))
                 continue;
@@ -305,8 +315,8 @@ void CellList::save()
         for (const qint64 id : std::as_const(m_listed)) {
             if (handled.contains(id))
                 continue;
-            handled << id;
-            const qint64 loss = m_listed.count(id) - now.count(id);
+            handled.insert(id);
+            const qint64 loss = timesBefore.value(id) - timesNow.value(id);
             const int row = loss > 0 ? m_people->rowOf(id) : -1;
             if (row < 0)
                 continue;
