@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QListWidget>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -195,17 +196,23 @@ void CellList::addEntries(const QString &result)
 {
     if (result.isEmpty())
         return;
-    QList<qint64> listed = ids();
+    const QList<qint64> shown = ids();
+    QSet<qint64> listed(shown.begin(), shown.end());
+    QListWidgetItem *last = nullptr;
     for (const QString &entry : result.split(SelectItem::Separator)) {
         const std::optional<qint64> id = WholeNumber::parse(entry.section(u';', 0, 0));
         // Compared by id: two people of one name may serve together.
         if (!id || listed.contains(*id))
             continue;
-        listed << *id;
-        auto *item = new QListWidgetItem(entry.section(u';', 1, 1), m_list);
-        item->setData(IdRole, *id);
-        m_list->setCurrentItem(item);
+        listed.insert(*id);
+        last = new QListWidgetItem(entry.section(u';', 1, 1));
+        last->setData(IdRole, *id);
+        m_list->addItem(last);
     }
+    // The last one added becomes the selected row once all are in: selecting
+    // each in turn lays the whole list out again every time.
+    if (last)
+        m_list->setCurrentItem(last);
 }
 
 void CellList::removeSelected()
@@ -274,12 +281,22 @@ void CellList::save()
             m_people->setData(m_people->index(row, PeopleModel::CountColumn),
                               QString::number(count));
         };
-        QList<qint64> handled;
+        // How often each person is listed now and was on opening, counted
+        // once: a whole unit may have been added.
+        const auto tally = [](const QList<qint64> &list) {
+            QHash<qint64, qint64> times;
+            for (const qint64 id : list)
+                ++times[id];
+            return times;
+        };
+        const QHash<qint64, qint64> timesNow = tally(now);
+        const QHash<qint64, qint64> timesBefore = tally(m_listed);
+        QSet<qint64> handled;
         for (const qint64 id : now) {
             if (handled.contains(id))
                 continue;
-            handled << id;
-            const qint64 gain = now.count(id) - m_listed.count(id);
+            handled.insert(id);
+            const qint64 gain = timesNow.value(id) - timesBefore.value(id);
             // A person added but passed over does not serve in the cell.
             if (gain <= 0 || !written.contains(id))
                 continue;
@@ -298,8 +315,8 @@ void CellList::save()
         for (const qint64 id : std::as_const(m_listed)) {
             if (handled.contains(id))
                 continue;
-            handled << id;
-            const qint64 loss = m_listed.count(id) - now.count(id);
+            handled.insert(id);
+            const qint64 loss = timesBefore.value(id) - timesNow.value(id);
             const int row = loss > 0 ? m_people->rowOf(id) : -1;
             if (row < 0)
                 continue;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -64,6 +65,46 @@ protected:
     }
 };
 
+// Brings a shown window that has grown past the free area back inside it:
+// moved up or left as far as needed, no larger than the area where its
+// minimum size allows, so its buttons stay within reach.
+class GrowthWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::Resize || !object->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(object);
+        const auto *resize = static_cast<const QResizeEvent *>(event);
+        const QSize old = resize->oldSize();
+        const bool grown = old.isValid() && (resize->size().width() > old.width() ||
+                                             resize->size().height() > old.height());
+        if (!grown || !window->isWindow() || !window->isVisible() ||
+            !window->property(PlacedProperty).toBool() ||
+            (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return false;
+        const QRect area = ScreenFit::availableArea(window);
+        if (area.isEmpty())
+            return false;
+        const QMargins frame = marginsOf(window);
+        const QSize size =
+            window->size().boundedTo(area.size().shrunkBy(frame)).expandedTo(window->minimumSize());
+        if (size != window->size())
+            window->resize(size);
+        const QRect outer(window->frameGeometry().topLeft(), size.grownBy(frame));
+        const QPoint inside(
+            clampEdge(outer.left(), area.left(), area.left() + area.width(), outer.width()),
+            clampEdge(outer.top(), area.top(), area.top() + area.height(), outer.height()));
+        if (inside != outer.topLeft())
+            window->move(inside);
+        return false;
+    }
+};
+
 } // namespace
 
 namespace ScreenFit {
@@ -110,6 +151,7 @@ void place(QWidget *window, const QWidget *over)
 void watch(QCoreApplication *application)
 {
     application->installEventFilter(new Watcher(application));
+    application->installEventFilter(new GrowthWatcher(application));
 }
 
 } // namespace ScreenFit

@@ -23,7 +23,10 @@ void place(QWidget *window, const QWidget *over);
 // Places every top-level window of the application the first time it is
 // shown: a dialog over its owner (or over the active window when it has
 // none), any other window on the screen. Message boxes are left to Qt, which
-// sizes them as they show and keeps them inside the screen itself.
+// sizes them as they show and keeps them inside the screen itself. A placed
+// window that grows while shown (a frame shown, a longer text) is brought
+// back inside the free area: moved, and no larger than the area where its
+// minimum size allows.
 void watch(QCoreApplication *application);
 
 } // namespace ScreenFit

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
@@ -155,8 +156,10 @@ void WizardItem::GetInfo()
 
     const QString arguments[2] = {m_item->Argument1(), m_item->Argument2()};
     for (int k = 0; k < 2; ++k) {
+        QList<Argument> entries;
         for (const QString &entry : WizItem::splitList(arguments[k]))
-            addArgument(k, WizItem::entryId(entry).toLongLong(), WizItem::entryName(entry));
+            entries.append({WizItem::entryId(entry).toLongLong(), WizItem::entryName(entry)});
+        addArguments(k, entries);
     }
     for (const QString &entry : WizItem::splitList(m_item->Dates())) {
         const QStringList fields = entry.split(u';');
@@ -242,6 +245,7 @@ void WizardItem::addEntries(int index, const QString &result)
 {
     if (result.isEmpty() || index < 0 || index > 2)
         return;
+    QList<Argument> arguments;
     for (const QString &entry : result.split(Nul)) {
         const qsizetype sep = entry.indexOf(u';');
         if (sep < 0)
@@ -253,21 +257,32 @@ void WizardItem::addEntries(int index, const QString &result)
         bool ok = false;
         const qint64 id = entry.left(sep).toLongLong(&ok);
         if (ok)
-            addArgument(index, id, entry.mid(sep + 1));
+            arguments.append({id, entry.mid(sep + 1)});
     }
+    if (index != Days)
+        addArguments(index, arguments);
 }
 
 // Entries are told apart by id, so two people of one name can both be listed.
-void WizardItem::addArgument(int index, qint64 id, const QString &name)
+// The last one added is selected once all are in: selecting each in turn
+// lays the whole list out again every time.
+void WizardItem::addArguments(int index, const QList<Argument> &entries)
 {
     QListWidget *list = m_lists[index];
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(IdRole).toLongLong() == id)
-            return;
+    QSet<qint64> listed;
+    for (int i = 0; i < list->count(); ++i)
+        listed.insert(list->item(i)->data(IdRole).toLongLong());
+    const int before = list->count();
+    for (const Argument &entry : entries) {
+        if (listed.contains(entry.id))
+            continue;
+        listed.insert(entry.id);
+        auto *item = new QListWidgetItem(entry.name);
+        item->setData(IdRole, entry.id);
+        list->addItem(item);
     }
-    auto *item = new QListWidgetItem(name, list);
-    item->setData(IdRole, id);
-    selectOnly(list, list->count() - 1);
+    if (list->count() > before)
+        selectOnly(list, list->count() - 1);
 }
 
 void WizardItem::addRange(const QString &first, const QString &last)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -60,7 +61,13 @@ private:
     void SetListEnabled(int index, bool enabled);
     int kind() const;
     int pickerKind(int index) const;
-    void addArgument(int index, qint64 id, const QString &name);
+    struct Argument
+    {
+        qint64 id;
+        QString name;
+    };
+    // Appends, in one go, the entries whose id the list does not hold yet.
+    void addArguments(int index, const QList<Argument> &entries);
     void addRange(const QString &first, const QString &last);
     QString argumentText(int index) const;
 

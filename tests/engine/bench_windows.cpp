@@ -24,7 +24,11 @@
 #include "core/ui/FlexGrid.h"
 #include "core/ui/MonthEdit.h"
 #include "engine/ui/BuildTable.h"
+#include "engine/ui/Wizard.h"
+#include "engine/ui/WizardFile.h"
+#include "engine/ui/WizardItem.h"
 #include "mainwindow/Bilans.h"
+#include "mainwindow/CellList.h"
 #include "mainwindow/Panel.h"
 #include "mainwindow/Wykluczenia.h"
 #include "masterdata/LastDane.h"
@@ -34,6 +38,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "tests/engine/RandomUnit.h"
+#include "tests/support/Mouse.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
@@ -46,10 +51,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -99,6 +107,9 @@ enum Action {
     PeopleEditSorted,
     PeopleDelete,
     Picker,
+    CellAddAll,
+    RuleAddAll,
+    RuleOpenAll,
 };
 const char *const ActionNames[] = {
     "generate through the build dialog",
@@ -125,6 +136,9 @@ const char *const ActionNames[] = {
     "people window: edit a person, sorted",
     "people window: delete 1 in 20",
     "picker: answer, every row selected",
+    "cell editor: add everybody",
+    "rule editor: add everybody",
+    "rule editor: open a rule of everybody",
 };
 
 using Figures = QMap<int, QList<double>>; // action -> ms of each run
@@ -430,6 +444,175 @@ void runPeopleList(InPlace<Ludzie> &window, int people, Figures &figures)
         fail(QStringLiteral("no rollback: %1").arg(db->errorString()));
 }
 
+// The people picker that trigger opens (modally, inside the call) answered as
+// the planner answers it: "Wszystkie", Ctrl+A, then "Wybierz", from whose
+// click on start times.
+void pickEverybody(const std::function<void()> &trigger, std::optional<Stopwatch> &start)
+{
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<Ludzie *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        poll.stop();
+        settle();
+        clickNode(window->tvKat()->tree(), window->tvKat()->Nodes().Item(QStringLiteral("ALL")));
+        settle();
+        QTreeWidget *list = window->lista();
+        clickNode(list, list->topLevelItem(0));
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        settle();
+        start.emplace();
+        clickButton(window, QStringLiteral("ButtonOK")); // "Wybierz"
+        answered = true;
+    });
+    poll.start();
+    trigger();
+    if (!answered)
+        fail(QStringLiteral("the people picker did not open"));
+}
+
+// The list holds everybody, the row at current its current and only selected one.
+void checkEverybody(const QString &what, const QListWidget *list, int people, int current)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    if (list->count() != people || list->currentRow() != current || selected.size() != 1 ||
+        selected.first() != list->item(current))
+        fail(QStringLiteral("%1 lists %2, row %3 current, %4 selected")
+                 .arg(what)
+                 .arg(list->count())
+                 .arg(list->currentRow())
+                 .arg(selected.size()));
+}
+
+// Everybody added to one cell of the roster through the picker, then "Anuluj".
+void runCellEditor(InPlace<Panel> &panel, int people, Figures &figures)
+{
+    bool opened = false;
+    panel.onModal = [&](QDialog &dialog) {
+        auto *editor = qobject_cast<CellList *>(&dialog);
+        if (!editor)
+            fail(QStringLiteral("the cell editor did not open"));
+        opened = true;
+        dialog.show();
+        settle();
+        std::optional<Stopwatch> start;
+        pickEverybody([&] { clickToolbar(editor->ToolBar(), QStringLiteral("new")); }, start);
+        settle();
+        record(figures, CellAddAll, *start);
+        // The people the cell held stay where they were, everybody else after them.
+        checkEverybody(QStringLiteral("the cell editor"), editor->List1(), people, people - 1);
+        clickButton(&dialog, QStringLiteral("ButtonClose")); // "Anuluj"
+        settle();
+        return dialog.result();
+    };
+    FlexGrid *grid = panel.Lista();
+    if (!Mouse::doubleClickCell(*grid, grid->fixedRows(), grid->fixedCols()) || !opened)
+        fail(QStringLiteral("the cell editor did not open"));
+}
+
+// In the rule sets: a new set's new rule of people taking only some duties,
+// everybody added to it through the picker, cancelled; then a stored rule of
+// everybody opened from its set. What is stored for it is rolled back.
+void runRuleEditor(InPlace<Panel> &panel, int people, Figures &figures)
+{
+    Db::Database *db = Globals::database();
+    if (!db->beginTransaction())
+        fail(QStringLiteral("no transaction: %1").arg(db->errorString()));
+    QStringList everybody;
+    for (auto rs =
+             db->openQuery(QStringLiteral("SELECT id, nazwisko, imie FROM ludzie ORDER BY id"));
+         rs && !rs->eof(); rs->moveNext())
+        everybody << rs->text(QStringLiteral("id")) + u';' + rs->text(QStringLiteral("nazwisko")) +
+                         u' ' + rs->text(QStringLiteral("imie"));
+    const QString everybodySet = QStringLiteral("Wszyscy");
+    if (!db->execute(QStringLiteral("INSERT INTO wizardlist (nazwa) VALUES (?)"), {everybodySet}) ||
+        !db->execute(QStringLiteral("INSERT INTO wizardlist_items (id_parent, Kind, arg1, arg2, "
+                                    "Dates) SELECT id, 5, ?, (SELECT id || ';' || nazwa FROM "
+                                    "sluzby ORDER BY id LIMIT 1), '1;31;1-31' FROM wizardlist "
+                                    "WHERE nazwa=?"),
+                     {everybody.join(QChar(u'\0')), everybodySet}))
+        fail(QStringLiteral("the rule of everybody was not stored: %1").arg(db->errorString()));
+
+    enum { Adding, Opening } phase = Adding;
+    bool reopened = false;
+    std::optional<Stopwatch> start;
+    const auto runner = [&](QDialog &dialog) {
+        dialog.show();
+        settle();
+        auto *file = qobject_cast<WizardFile *>(&dialog);
+        auto *item = qobject_cast<WizardItem *>(&dialog);
+        if (file && phase == Adding) {
+            clickToolbar(file->ToolBar(), QStringLiteral("new"));
+        } else if (file) {
+            QTableWidget *grid = file->Lista();
+            if (grid->rowCount() != 1)
+                fail(QStringLiteral("the set of everybody holds %1 rules").arg(grid->rowCount()));
+            // The rule is taller than the grid: clicked where it is seen.
+            const QRect seen =
+                grid->visualRect(grid->model()->index(0, 0)) & grid->viewport()->rect();
+            start.emplace();
+            Mouse::Detail::clickAt(*grid->viewport(), seen.center(), QStringLiteral("the rule"),
+                                   true, {});
+        } else if (item && phase == Adding) {
+            QComboBox *kinds = item->Combo1();
+            kinds->setFocus();
+            QTest::keyClick(kinds, Qt::Key_Down);
+            QTest::keyClick(kinds, Qt::Key_Down);
+            settle();
+            auto *bar = item->findChild<QToolBar *>(QStringLiteral("tbButtons_0"));
+            QWidget *add = bar ? bar->widgetForAction(item->toolbarAction(WizardItem::Subjects,
+                                                                          QStringLiteral("add")))
+                               : nullptr;
+            if (kinds->currentData().toInt() != 5 || !add)
+                fail(QStringLiteral("no rule of people taking only some duties"));
+            pickEverybody([&] { QTest::mouseClick(add, Qt::LeftButton); }, start);
+            settle();
+            record(figures, RuleAddAll, *start);
+            checkEverybody(QStringLiteral("the rule editor"), item->List1(WizardItem::Subjects),
+                           people, people - 1);
+        } else if (item) {
+            record(figures, RuleOpenAll, *start);
+            reopened = true;
+            checkEverybody(QStringLiteral("the opened rule"), item->List1(WizardItem::Subjects),
+                           people, 0);
+        } else {
+            fail(QStringLiteral("unexpected window %1").arg(dialog.metaObject()->className()));
+        }
+        clickButton(&dialog, QStringLiteral("ButtonClose")); // "Anuluj"
+        settle();
+        return dialog.result();
+    };
+    bool opened = false;
+    panel.onModal = [&](QDialog &dialog) {
+        auto *wizard = qobject_cast<Wizard *>(&dialog);
+        if (!wizard)
+            fail(QStringLiteral("the rule sets did not open"));
+        opened = true;
+        wizard->setModalRunner(runner);
+        dialog.show();
+        settle();
+        clickToolbar(wizard->ToolBar(), QStringLiteral("new"));
+        phase = Opening;
+        const QList<QListWidgetItem *> sets =
+            wizard->List1()->findItems(everybodySet, Qt::MatchExactly);
+        if (sets.size() != 1 ||
+            !Mouse::clickRow(*wizard->List1(), wizard->List1()->row(sets.first())))
+            fail(QStringLiteral("the set of everybody is not listed"));
+        clickToolbar(wizard->ToolBar(), QStringLiteral("edit"));
+        clickButton(&dialog, QStringLiteral("ButtonClose")); // "Zamknij"
+        settle();
+        return dialog.result();
+    };
+    clickToolbar(panel.ToolBar1(), QStringLiteral("kreator"));
+    if (!opened || !reopened)
+        fail(QStringLiteral("the rule sets did not run through"));
+    if (!db->rollback())
+        fail(QStringLiteral("no rollback: %1").arg(db->errorString()));
+}
+
 void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPath, int people,
              Figures &figures)
 {
@@ -608,6 +791,9 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
         if (g_shown)
             *g_shown << QStringLiteral("picker") << picker.Result().split(SelectItem::Separator);
     }
+
+    runCellEditor(panel, people, figures);
+    runRuleEditor(panel, people, figures);
 }
 
 } // namespace

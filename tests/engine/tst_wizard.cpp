@@ -432,6 +432,60 @@ private Q_SLOTS:
         QCOMPARE(editor.dayRanges(), QStringList{"1;5"});
     }
 
+    // Many people picked at once: in the picker's order, each id once, the
+    // last one added the one selected entry, drawn in view. Opened again
+    // from the set, the rule lists them alike, its first entry selected.
+    void manyPickedAtOnce()
+    {
+        Host host;
+        Driver driver;
+        WizardFile file(host);
+        file.setModalRunner(driver.runner());
+        file.SetNew(QStringLiteral("Zestaw"));
+        QStringList picked{QStringLiteral("100;Osoba 100")};
+        QStringList listed;
+        for (int id = 100; id < 160; ++id) {
+            picked << QStringLiteral("%1;Osoba %1").arg(id);
+            listed << QStringLiteral("Osoba %1").arg(id);
+        }
+        picked << QStringLiteral("130;Osoba 130");
+        const auto selectedOnly = [](QListWidget *entries, int row) {
+            QCOMPARE(entries->currentRow(), row);
+            QCOMPARE(entries->selectedItems(), QList<QListWidgetItem *>{entries->item(row)});
+            QVERIFY(
+                entries->viewport()->rect().contains(entries->visualItemRect(entries->item(row))));
+        };
+
+        driver.onItem = [&](WizardItem &item) {
+            QVERIFY(Mouse::chooseEntry(
+                *item.Combo1(),
+                QStringLiteral("Ustawianie ludzi, aby wkonywali tylko konkretne służby")));
+            QListWidget *people = item.List1(WizardItem::Subjects);
+            QVERIFY(add(host, item, WizardItem::Subjects, list(picked)));
+            QCOMPARE(texts(people), listed);
+            selectedOnly(people, 59);
+            clickEntry(people, 59);
+            QVERIFY(
+                add(host, item, WizardItem::Subjects, list({"160;Osoba 160", "100;Osoba 100"})));
+            listed << QStringLiteral("Osoba 160");
+            QCOMPARE(texts(people), listed);
+            selectedOnly(people, 60);
+            QVERIFY(add(host, item, WizardItem::Objects, QStringLiteral("5;Patrol")));
+            QVERIFY(add(host, item, WizardItem::Days, QStringLiteral("1;31")));
+            QVERIFY(press(item, "Command1"));
+        };
+        QVERIFY(clickItem(file, QStringLiteral("new")));
+        QCOMPARE(file.rules().size(), 1);
+
+        driver.onItem = [&](WizardItem &item) {
+            QCOMPARE(texts(item.List1(WizardItem::Subjects)), listed);
+            for (int k = 0; k < 3; ++k)
+                selectedOnly(item.List1(k), 0);
+        };
+        QVERIFY(Mouse::doubleClickIndex(*file.Lista(), file.Lista()->model()->index(0, 0)));
+        QCOMPARE(driver.shownDialogs, (QStringList{"WizardItem", "WizardItem"}));
+    }
+
     // A stored rule shown again: names whole, ranges rebuilt from the days.
     void editorShowsStoredRule()
     {
@@ -440,7 +494,7 @@ private Q_SLOTS:
         rule.setID(QStringLiteral("21"));
         rule.setKind(6);
         rule.setArgument1(QStringLiteral("5;Patrol"));
-        rule.setArgument2(list({"7;Kowalski; Jan", "8;Nowak Adam"}));
+        rule.setArgument2(list({"7;Kowalski; Jan", "8;Nowak Adam", "7;Kowalski Jan"}));
         rule.setDates(list({"3;4;x", "12;12;12"}));
         WizardItem editor(host);
         editor.setMyItem(&rule);

@@ -294,6 +294,45 @@ private Q_SLOTS:
         QCOMPARE(peopleLines(), peopleBefore);
     }
 
+    // Many people picked at once: they follow the cell's people in the
+    // picker's order, each once; the last one added is the one selected row,
+    // drawn in view. A pick of people listed already changes nothing.
+    void manyAddedAtOnce()
+    {
+        buildRoster({2, 1});
+        AnsweredCellList editor(m_roster.get(), m_grid.get(), m_people.get(), QDate(2024, 5, 1));
+        QVERIFY(editor.openCell(Day, 1));
+        QVERIFY(Keyboard::showActive(editor));
+        QListWidget *list = editor.List1();
+        QVERIFY(Mouse::clickRow(*list, 1));
+
+        QStringList picked{QStringLiteral("2;Kowal Ewa")};
+        QStringList listed{QStringLiteral("Kowal Ewa"), QStringLiteral("Nowak Jan")};
+        for (int id = 100; id < 160; ++id) {
+            picked << QStringLiteral("%1;Osoba %1").arg(id);
+            listed << QStringLiteral("Osoba %1").arg(id);
+        }
+        picked.insert(30, QStringLiteral("100;Osoba 100"));
+        picked << QStringLiteral("1;Nowak Jan");
+        act(editor, {QStringLiteral("new:") + picked.join(u'|')});
+        QCOMPARE(listTexts(list), listed);
+        QCOMPARE(editor.ids().mid(0, 3), (QList<qint64>{2, 1, 100}));
+        const int last = int(listed.size()) - 1;
+        QCOMPARE(list->currentRow(), last);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(last)});
+        QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(last))));
+
+        act(editor, {QStringLiteral("new:1;Nowak Jan|159;Osoba 159")});
+        QCOMPARE(listTexts(list), listed);
+        QCOMPARE(list->currentRow(), last);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(last)});
+
+        // "Usuń" right after takes the one selected.
+        QVERIFY(Mouse::clickItem(*editor.ToolBar(), QStringLiteral("del")));
+        listed.removeLast();
+        QCOMPARE(listTexts(list), listed);
+    }
+
     void pickerAnsweringNothingAddsNothing()
     {
         buildRoster({1});

@@ -6,15 +6,22 @@
 #include "core/ui/IdeaSend.h"
 #include "core/ui/ScreenFit.h"
 #include "engine/ui/BuildTable.h"
+#include "engine/ui/Wizard.h"
+#include "engine/ui/WizardFile.h"
+#include "engine/ui/WizardItem.h"
 #include "mainwindow/Panel.h"
 #include "mainwindow/Wykluczenia.h"
 #include "tests/mainwindow/PanelFixture.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Mouse.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -220,6 +227,53 @@ private Q_SLOTS:
         const bool clicked = Mouse::clickItem(*m_panel->ToolBar1(), QStringLiteral("create"));
         delete outer;
         delete inner;
+        QVERIFY(clicked);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // A window that grows while shown stays inside the screen, its buttons
+    // with it: a group absence's rule editor changed to a kind of two lists.
+    void grownWindowStaysInside()
+    {
+        exec(QStringLiteral("INSERT INTO wizardlist (nazwa) VALUES ('Zestaw')"));
+        exec(QStringLiteral("INSERT INTO wizardlist_items (id_parent, Kind, arg1, arg2, Dates) "
+                            "SELECT id, 2, '1;Alfa', '', '1;1;1' FROM wizardlist"));
+        QString fault = QStringLiteral("the rule editor did not open");
+        QPointer<QTimer> file;
+        QPointer<QTimer> item;
+        const QPointer<QTimer> sets = whenOpen<Wizard>([&](Wizard &wizard) {
+            file = whenOpen<WizardFile>([&](WizardFile &rules) {
+                item = whenOpen<WizardItem>([&](WizardItem &editor) {
+                    QVERIFY(editor.lbl(1)->isHidden());
+                    const int oneList = editor.minimumHeight();
+                    QVERIFY(Mouse::chooseEntry(
+                        *editor.Combo1(),
+                        QStringLiteral("Ustawianie grup, aby wkonywały tylko konkretne służby")));
+                    // Until the window has made room for the second list.
+                    QTRY_VERIFY(editor.minimumHeight() > oneList);
+                    QVERIFY(editor.lbl(1)->isVisible());
+                    const QRect area = ScreenFit::availableArea(&editor);
+                    fault.clear();
+                    if (!area.contains(editor.frameGeometry()))
+                        fault = rectText(editor.frameGeometry()) + QStringLiteral(" outside ") +
+                                rectText(area);
+                    for (auto *button : editor.findChildren<BlueCommand *>()) {
+                        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+                        if (!area.contains(at))
+                            fault += QStringLiteral(" \"%1\" at %2")
+                                         .arg(button->Caption(), rectText(at));
+                    }
+                });
+                QVERIFY(
+                    Mouse::doubleClickIndex(*rules.Lista(), rules.Lista()->model()->index(0, 0)));
+            });
+            QVERIFY(Mouse::clickRow(*wizard.List1(), 0));
+            QVERIFY(Mouse::clickItem(*wizard.ToolBar(), QStringLiteral("edit")));
+        });
+        const bool clicked = Mouse::clickItem(*m_panel->ToolBar1(), QStringLiteral("kreator"));
+        delete sets;
+        delete file;
+        delete item;
         QVERIFY(clicked);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
