@@ -109,7 +109,9 @@ enum Action {
     Picker,
     CellAddAll,
     RuleAddAll,
+    RuleSetOpenAll,
     RuleOpenAll,
+    RuleSaveAll,
 };
 const char *const ActionNames[] = {
     "generate through the build dialog",
@@ -138,7 +140,9 @@ const char *const ActionNames[] = {
     "picker: answer, every row selected",
     "cell editor: add everybody",
     "rule editor: add everybody",
+    "rule set: open, holding a rule of everybody",
     "rule editor: open a rule of everybody",
+    "rule editor: save a rule of everybody",
 };
 
 using Figures = QMap<int, QList<double>>; // action -> ms of each run
@@ -208,6 +212,30 @@ void showGrid(const QString &title, FlexGrid *grid)
             cells << grid->text(r, c);
         *g_shown << QString::number(grid->rowHeight(r)) + u':' + cells.join(u'|');
     }
+}
+
+// A list's entries, its current row and how many are selected.
+void showList(const QString &title, const QListWidget *list)
+{
+    if (!g_shown)
+        return;
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    *g_shown << title + QStringLiteral(": current %1, %2 selected")
+                            .arg(list->currentRow())
+                            .arg(list->selectedItems().size())
+             << entries.join(u'|');
+}
+
+// The rule-set editor's rows, each with its height.
+void showRules(const QString &title, const QTableWidget *grid)
+{
+    if (!g_shown)
+        return;
+    *g_shown << title;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        *g_shown << QString::number(grid->rowHeight(r)) + u':' + grid->item(r, 0)->text();
 }
 
 void showStored(const QString &title)
@@ -538,6 +566,7 @@ void runRuleEditor(InPlace<Panel> &panel, int people, Figures &figures)
 
     enum { Adding, Opening } phase = Adding;
     bool reopened = false;
+    bool saved = false;
     std::optional<Stopwatch> start;
     const auto runner = [&](QDialog &dialog) {
         dialog.show();
@@ -547,15 +576,24 @@ void runRuleEditor(InPlace<Panel> &panel, int people, Figures &figures)
         if (file && phase == Adding) {
             clickToolbar(file->ToolBar(), QStringLiteral("new"));
         } else if (file) {
+            record(figures, RuleSetOpenAll, *start);
             QTableWidget *grid = file->Lista();
             if (grid->rowCount() != 1)
                 fail(QStringLiteral("the set of everybody holds %1 rules").arg(grid->rowCount()));
+            showRules(QStringLiteral("rule set opened"), grid);
+            const QString sentence = grid->item(0, 0)->text();
             // The rule is taller than the grid: clicked where it is seen.
             const QRect seen =
                 grid->visualRect(grid->model()->index(0, 0)) & grid->viewport()->rect();
             start.emplace();
             Mouse::Detail::clickAt(*grid->viewport(), seen.center(), QStringLiteral("the rule"),
                                    true, {});
+            // "Zapisz" in the rule editor: the row written again, as it was.
+            settle();
+            record(figures, RuleSaveAll, *start);
+            if (!saved || grid->rowCount() != 1 || grid->item(0, 0)->text() != sentence)
+                fail(QStringLiteral("the saved rule of everybody reads otherwise"));
+            showRules(QStringLiteral("rule set after saving its rule"), grid);
         } else if (item && phase == Adding) {
             QComboBox *kinds = item->Combo1();
             kinds->setFocus();
@@ -573,11 +611,19 @@ void runRuleEditor(InPlace<Panel> &panel, int people, Figures &figures)
             record(figures, RuleAddAll, *start);
             checkEverybody(QStringLiteral("the rule editor"), item->List1(WizardItem::Subjects),
                            people, people - 1);
+            showList(QStringLiteral("rule editor, everybody added"),
+                     item->List1(WizardItem::Subjects));
         } else if (item) {
             record(figures, RuleOpenAll, *start);
             reopened = true;
             checkEverybody(QStringLiteral("the opened rule"), item->List1(WizardItem::Subjects),
                            people, 0);
+            for (int k = 0; k < 3; ++k)
+                showList(QStringLiteral("opened rule, list %1").arg(k), item->List1(k));
+            start.emplace();
+            clickButton(&dialog, QStringLiteral("Command1")); // "Zapisz"
+            saved = dialog.result() == QDialog::Accepted;
+            return dialog.result();
         } else {
             fail(QStringLiteral("unexpected window %1").arg(dialog.metaObject()->className()));
         }
@@ -601,13 +647,14 @@ void runRuleEditor(InPlace<Panel> &panel, int people, Figures &figures)
         if (sets.size() != 1 ||
             !Mouse::clickRow(*wizard->List1(), wizard->List1()->row(sets.first())))
             fail(QStringLiteral("the set of everybody is not listed"));
+        start.emplace();
         clickToolbar(wizard->ToolBar(), QStringLiteral("edit"));
         clickButton(&dialog, QStringLiteral("ButtonClose")); // "Zamknij"
         settle();
         return dialog.result();
     };
     clickToolbar(panel.ToolBar1(), QStringLiteral("kreator"));
-    if (!opened || !reopened)
+    if (!opened || !reopened || !saved)
         fail(QStringLiteral("the rule sets did not run through"));
     if (!db->rollback())
         fail(QStringLiteral("no rollback: %1").arg(db->errorString()));
