@@ -6,9 +6,11 @@
 #include "core/ui/DialogParts.h"
 #include "core/ui/Guard.h"
 #include "core/ui/Module1Ui.h"
+#include "engine/ui/SentenceDelegate.h"
 #include "engine/ui/WizardItem.h"
 #include "platform/db/Database.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,12 +24,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <climits>
 #include <cmath>
 
 namespace {
 
 constexpr int RuleIdRole = Qt::UserRole;
+
+// The grid, its scroll bars brought up to date on demand.
+class RuleGrid : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+
+    void settleScrollBars()
+    {
+        updateGeometries();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+    }
+};
 
 } // namespace
 
@@ -51,12 +66,14 @@ WizardFile::WizardFile(WizardHost &host, QWidget *parent) : QDialog(parent), m_h
     m_name->installEventFilter(this);
     m_name->setFocus();
 
-    m_grid = new QTableWidget(0, 1, page);
+    m_grid = new RuleGrid(0, 1, page);
     m_grid->setObjectName(QStringLiteral("Lista"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Lista zdarzeń")});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
     m_grid->setWordWrap(true);
+    m_sentences = new SentenceDelegate(m_grid);
+    m_grid->setItemDelegate(m_sentences);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -65,14 +82,17 @@ WizardFile::WizardFile(WizardHost &host, QWidget *parent) : QDialog(parent), m_h
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     Module1::FlatBorder(m_grid);
     m_grid->installEventFilter(this);
-    // Sentences wrap anew whenever the column changes its width. The header
-    // tells the new width before columnWidth() returns it.
+    m_grid->viewport()->installEventFilter(this);
+    // Sentences wrap anew whenever the column changes its width, once the
+    // window has its size. The header tells the new width before
+    // columnWidth() returns it.
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column, int, int width) {
                 if (column != 0)
                     return;
-                for (int row = 0; row < m_grid->rowCount(); ++row)
-                    fitRow(row, width);
+                ++m_columnResizes;
+                if (m_rowsFitted)
+                    fitRows(0, m_grid->rowCount() - 1, width);
             });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this,
             [this] { Ui::guarded([this] { EditRule(); }); });
@@ -134,31 +154,88 @@ void WizardFile::appendRow(const WizItem &rule)
     auto *cell = new QTableWidgetItem(rule.MakeText());
     cell->setData(RuleIdRole, rule.ID().toLongLong());
     m_grid->setItem(row, 0, cell);
-    fitRow(row);
+    if (m_rowsFitted)
+        fitRows(row, row);
 }
 
 // The sentence wrapped where the grid wraps it (inside the grid line and the
-// cell's text margins), with 120 twips to spare.
-void WizardFile::fitRow(int row, int columnWidth)
+// cell's text margins), with 120 twips to spare; past atMost a long sentence
+// is measured only so far.
+int WizardFile::rowHeightAt(int row, int columnWidth, int atMost) const
 {
     const QTableWidgetItem *cell = m_grid->item(row, 0);
     if (!cell)
-        return;
+        return m_grid->rowHeight(row);
     const int margin =
         m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
-    const int width = std::max(1, (columnWidth < 0 ? m_grid->columnWidth(0) : columnWidth) -
-                                      (m_grid->showGrid() ? 1 : 0) - 2 * margin);
+    const int width = std::max(1, columnWidth - (m_grid->showGrid() ? 1 : 0) - 2 * margin);
     const int height =
-        m_grid->fontMetrics()
-            .boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, cell->text())
-            .height();
-    const int spare = int(std::nearbyint(120.0 * logicalDpiY() / 1440.0));
-    m_grid->setRowHeight(row, height + spare);
+        m_sentences->wrappedHeight(cell->text(), m_grid->font(), width, m_grid->layoutDirection(),
+                                   Qt::AlignLeft | Qt::AlignVCenter, atMost);
+    return height + int(std::nearbyint(120.0 * logicalDpiY() / 1440.0));
+}
+
+void WizardFile::fitRows(int first, int last, int columnWidth)
+{
+    if (first > last)
+        return;
+    if (columnWidth < 0)
+        columnWidth = m_grid->columnWidth(0);
+    // Rows that come out taller than the grid bring its scroll bar up, which
+    // narrows the column: a long sentence is then measured at that width
+    // alone, not first at this one as well.
+    QScrollBar *bar = m_grid->verticalScrollBar();
+    if (!bar->isVisible() && m_grid->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
+        const int room = m_grid->viewport()->height();
+        QList<int> heights;
+        int total = 0;
+        for (int row = 0; row < m_grid->rowCount(); ++row) {
+            const bool fitted = row >= first && row <= last;
+            const int height = fitted ? rowHeightAt(row, columnWidth, room) : 0;
+            if (fitted)
+                heights.append(height);
+            total += fitted ? height : m_grid->rowHeight(row);
+        }
+        if (total > room) {
+            for (int row = first; row <= last; ++row)
+                m_grid->setRowHeight(row, heights.at(row - first));
+            const int resizes = m_columnResizes;
+            static_cast<RuleGrid *>(m_grid)->settleScrollBars();
+            if (m_columnResizes != resizes)
+                return; // every row was fitted to the column's new width
+        }
+    }
+    for (int row = first; row <= last; ++row)
+        m_grid->setRowHeight(row, rowHeightAt(row, columnWidth));
+}
+
+// Rows are fitted once the window has come up: while it does, the column
+// takes several widths.
+void WizardFile::fitRowsOnceShown()
+{
+    if (m_rowsFitted || !m_grid->isVisible())
+        return;
+    m_rowsFitted = true;
+    fitRows(0, m_grid->rowCount() - 1);
+}
+
+void WizardFile::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QMetaObject::invokeMethod(this, &WizardFile::fitRowsOnceShown, Qt::QueuedConnection);
+}
+
+void WizardFile::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    m_rowsFitted = false;
 }
 
 bool WizardFile::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_name && event->type() == QEvent::FocusIn) {
+    if (watched == m_grid->viewport() && event->type() == QEvent::Paint && !m_rowsFitted) {
+        fitRowsOnceShown();
+    } else if (watched == m_name && event->type() == QEvent::FocusIn) {
         // After the click that gave the focus has placed the cursor.
         QTimer::singleShot(0, m_name, &QLineEdit::selectAll);
     } else if (watched == m_grid && DialogParts::isEnterPress(event)) {
@@ -231,7 +308,8 @@ void WizardFile::EditRule()
         return;
     m_rules[row] = rule;
     m_grid->item(row, 0)->setText(rule.MakeText());
-    fitRow(row);
+    if (m_rowsFitted)
+        fitRows(row, row);
 }
 
 void WizardFile::DeleteRule()

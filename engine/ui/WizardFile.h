@@ -8,10 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <climits>
 #include <utility>
 
 class QLineEdit;
 class QTableWidget;
+class SentenceDelegate;
 class ToolBarN;
 
 // The editor of one named rule set: its name and its rules, each shown as
@@ -55,11 +57,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void appendRow(const WizItem &rule);
+    int rowHeightAt(int row, int columnWidth, int atMost = INT_MAX) const;
     // At the column's width (-1: as the grid has it now).
-    void fitRow(int row, int columnWidth = -1);
+    void fitRows(int first, int last, int columnWidth = -1);
+    void fitRowsOnceShown();
     bool scrollWithinCurrentRule(int key);
     bool write(QString *error);
 
@@ -70,5 +76,8 @@ private:
     QStringList m_pendingDeletions;
     QLineEdit *m_name = nullptr;
     QTableWidget *m_grid = nullptr;
+    SentenceDelegate *m_sentences = nullptr;
+    bool m_rowsFitted = false; // the window is up: rows follow the column's width
+    int m_columnResizes = 0;
     ToolBarN *m_toolbar = nullptr;
 };
