@@ -13,6 +13,7 @@
 #include "core/ui/FlexGrid.h"
 #include "core/ui/Guard.h"
 #include "core/ui/Module1Ui.h"
+#include "core/ui/NameListDelegate.h"
 #include "mainwindow/PeopleModel.h"
 #include "masterdata/MasterDataCommon.h"
 #include "masterdata/SelectItem.h"
@@ -98,6 +99,7 @@ CellList::CellList(Xml::Document *document, FlexGrid *grid, PeopleModel *people,
     auto *pageLayout = new QVBoxLayout(page);
     m_list = new QListWidget(page);
     m_list->setObjectName(QStringLiteral("List1"));
+    NameListDelegate::install(m_list);
     Module1::FlatBorder(m_list);
     pageLayout->addWidget(m_list);
     tabs->addTab(page, QStringLiteral("Wybór osób"));

@@ -6,6 +6,7 @@
 #include "core/ui/DialogParts.h"
 #include "core/ui/Guard.h"
 #include "core/ui/Module1Ui.h"
+#include "core/ui/NameListDelegate.h"
 #include "engine/WizItem.h"
 #include "engine/ui/WizardHost.h"
 
@@ -108,6 +109,7 @@ WizardItem::WizardItem(WizardHost &host, QWidget *parent) : QDialog(parent), m_h
         m_lists[k] = new QListWidget(m_frames[k]);
         m_lists[k]->setObjectName(QStringLiteral("List1_%1").arg(k));
         m_lists[k]->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        NameListDelegate::install(m_lists[k]);
         Module1::FlatBorder(m_lists[k]);
         frameLayout->addWidget(toolbar);
         frameLayout->addWidget(m_lists[k], 1);
