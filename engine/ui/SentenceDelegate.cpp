@@ -110,9 +110,9 @@ int SentenceDelegate::wrappedHeight(const QString &text, const QFont &font, int 
     // The same lines as boundingRect breaks, placed as it places them: each
     // after the font's leading, on a whole pixel.
     const qreal leading = QFontMetricsF(font).leading();
-    const auto heightOf = [leading](const QTextLayout &layout, qreal atMostHeight) {
+    const auto heightOf = [leading](const QTextLayout &layout, int lines) {
         qreal height = -leading;
-        for (int i = 0; i < layout.lineCount() && height <= atMostHeight; ++i) {
+        for (int i = 0; i < lines; ++i) {
             const QTextLine line = layout.lineAt(i);
             height += leading;
             height = std::ceil(height);
@@ -121,29 +121,24 @@ int SentenceDelegate::wrappedHeight(const QString &text, const QFont &font, int 
         return int(std::ceil(height));
     };
     if (atMost < INT_MAX && !find(text, font, width, direction, alignment)) {
-        QTextLayout layout(text, font);
-        QTextOption textOption;
-        textOption.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(textOption);
-        qreal height = 0;
-        bool whole = true;
-        layout.beginLayout();
-        while (whole) {
-            if (height > atMost) {
-                whole = false;
-                break;
-            }
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width);
-            height += line.height();
+        // A part at a time from the start: of a part's lines all but the last
+        // two are the whole text's, those may end where the part cuts a word.
+        for (qsizetype part = 4096; part < text.size(); part *= 4) {
+            QTextLayout layout(text.left(part), font);
+            QTextOption textOption;
+            textOption.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(textOption);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                line.setLineWidth(width);
+            layout.endLayout();
+            const int height = heightOf(layout, layout.lineCount() - 2);
+            if (height > atMost)
+                return height;
         }
-        layout.endLayout();
-        if (!whole)
-            return heightOf(layout, atMost);
     }
-    return heightOf(*kept(text, font, width, direction, alignment).layout, INT_MAX);
+    const QTextLayout &layout = *kept(text, font, width, direction, alignment).layout;
+    return heightOf(layout, layout.lineCount());
 }
 
 void SentenceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
