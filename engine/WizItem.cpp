@@ -31,12 +31,23 @@ QString sentenceTemplate(int kind)
     }
 }
 
+// The names of an "id;name" list, ", " between them, written straight into
+// one text: a rule may name a whole unit.
 QString namesOf(const QString &list)
 {
-    QStringList names;
-    for (const QString &entry : WizItem::splitList(list))
-        names << WizItem::entryName(entry);
-    return names.join(QStringLiteral(", "));
+    QString names;
+    if (list.isEmpty())
+        return names;
+    names.reserve(list.size() + list.count(Nul));
+    bool first = true;
+    for (const QStringView entry : QStringView(list).tokenize(Nul)) {
+        if (!first)
+            names += QLatin1String(", ");
+        first = false;
+        if (const qsizetype at = entry.indexOf(u';'); at >= 0)
+            names += entry.mid(at + 1);
+    }
+    return names;
 }
 
 QString periodsOf(const QString &dates)
@@ -84,7 +95,8 @@ QString WizItem::joinList(const QStringList &entries)
 
 QString WizItem::entryId(const QString &entry)
 {
-    return entry.section(u';', 0, 0);
+    const qsizetype at = entry.indexOf(u';');
+    return at < 0 ? entry : entry.left(at);
 }
 
 QString WizItem::entryName(const QString &entry)

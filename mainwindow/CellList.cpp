@@ -201,13 +201,18 @@ void CellList::addEntries(const QString &result)
     const QList<qint64> shown = ids();
     QSet<qint64> listed(shown.begin(), shown.end());
     QListWidgetItem *last = nullptr;
-    for (const QString &entry : result.split(SelectItem::Separator)) {
-        const std::optional<qint64> id = WholeNumber::parse(entry.section(u';', 0, 0));
+    for (const QStringView entry : QStringView(result).split(SelectItem::Separator)) {
+        // "id;name", the name up to a further ";" if any.
+        const qsizetype first = entry.indexOf(u';');
+        const std::optional<qint64> id = WholeNumber::parse(first < 0 ? entry : entry.left(first));
         // Compared by id: two people of one name may serve together.
         if (!id || listed.contains(*id))
             continue;
         listed.insert(*id);
-        last = new QListWidgetItem(entry.section(u';', 1, 1));
+        QStringView name = first < 0 ? QStringView() : entry.mid(first + 1);
+        if (const qsizetype end = name.indexOf(u';'); end >= 0)
+            name = name.left(end);
+        last = new QListWidgetItem(name.isEmpty() ? QString() : name.toString());
         last->setData(IdRole, *id);
         m_list->addItem(last);
     }

@@ -159,8 +159,13 @@ void WizardItem::GetInfo()
     const QString arguments[2] = {m_item->Argument1(), m_item->Argument2()};
     for (int k = 0; k < 2; ++k) {
         QList<Argument> entries;
-        for (const QString &entry : WizItem::splitList(arguments[k]))
-            entries.append({WizItem::entryId(entry).toLongLong(), WizItem::entryName(entry)});
+        if (!arguments[k].isEmpty()) {
+            for (const QStringView entry : QStringView(arguments[k]).tokenize(Nul)) {
+                const qsizetype at = entry.indexOf(u';');
+                entries.append({(at < 0 ? entry : entry.left(at)).toLongLong(),
+                                at < 0 ? QString() : entry.mid(at + 1).toString()});
+            }
+        }
         addArguments(k, entries);
     }
     for (const QString &entry : WizItem::splitList(m_item->Dates())) {
@@ -303,14 +308,19 @@ QString WizardItem::rangeText(const QString &first, const QString &last)
     return first == last ? first : first + u'-' + last;
 }
 
+// Written straight into one text: a rule may name a whole unit.
 QString WizardItem::argumentText(int index) const
 {
-    QStringList entries;
+    QString text;
     const QListWidget *list = m_lists[index];
-    for (int i = 0; i < list->count(); ++i)
-        entries << QString::number(list->item(i)->data(IdRole).toLongLong()) + u';' +
-                       list->item(i)->text();
-    return WizItem::joinList(entries);
+    for (int i = 0; i < list->count(); ++i) {
+        if (i > 0)
+            text += Nul;
+        text += QString::number(list->item(i)->data(IdRole).toLongLong());
+        text += u';';
+        text += list->item(i)->text();
+    }
+    return text;
 }
 
 bool WizardItem::confirm()
