@@ -17,8 +17,8 @@
 #include "mainwindow/PeopleModel.h"
 #include "masterdata/MasterDataCommon.h"
 #include "masterdata/SelectItem.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "platform/text/WholeNumber.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -45,25 +46,50 @@ struct PersonRow
     std::optional<QString> groupName; // no value: the group is gone
 };
 
-std::optional<PersonRow> findPerson(qint64 id)
+// People, and their groups' names, read by two queries prepared once and a
+// group's name once: a whole unit may be listed in a cell.
+class PersonFinder
 {
-    Db::Database *db = Globals::database();
-    if (!db)
-        return std::nullopt;
-    const auto person = db->openQuery(
-        QStringLiteral("SELECT nazwisko, imie, stopien, id_grupa FROM ludzie WHERE id=?"), {id});
-    if (!person || person->eof())
-        return std::nullopt;
-    PersonRow row{person->text(QStringLiteral("nazwisko")), person->text(QStringLiteral("imie")),
-                  person->text(QStringLiteral("stopien")), std::nullopt};
-    if (const auto groupId = WholeNumber::parse(person->text(QStringLiteral("id_grupa")))) {
-        const auto group =
-            db->openQuery(QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"), {*groupId});
-        if (group && !group->eof())
-            row.groupName = group->text(QStringLiteral("nazwa"));
+public:
+    std::optional<PersonRow> operator()(qint64 id)
+    {
+        Db::Database *db = Globals::database();
+        if (!db || !runFor(m_people, *db,
+                           QStringLiteral(
+                               "SELECT nazwisko, imie, stopien, id_grupa FROM ludzie WHERE id=?"),
+                           id))
+            return std::nullopt;
+        PersonRow row{m_people->text(0), m_people->text(1), m_people->text(2), std::nullopt};
+        if (const std::optional<qint64> groupId = m_people->wholeNumber(3)) {
+            auto known = m_groups.constFind(*groupId);
+            if (known == m_groups.constEnd()) {
+                std::optional<QString> name;
+                if (runFor(m_group, *db, QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"),
+                           *groupId))
+                    name = m_group->text(0);
+                known = m_groups.insert(*groupId, name);
+            }
+            row.groupName = *known;
+        }
+        return row;
     }
-    return row;
-}
+
+private:
+    // On the query's first row for id, prepared at its first use.
+    static bool runFor(std::unique_ptr<Db::Cursor> &cursor, Db::Database &db, const QString &sql,
+                       qint64 id)
+    {
+        if (!cursor) {
+            cursor = std::make_unique<Db::Cursor>(db, sql, QVariantList{id});
+            return cursor->next();
+        }
+        return cursor->rerun({id}) && cursor->next();
+    }
+
+    std::unique_ptr<Db::Cursor> m_people;
+    std::unique_ptr<Db::Cursor> m_group;
+    QHash<qint64, std::optional<QString>> m_groups;
+};
 
 bool isLineBreak(const Xml::Node &node)
 {
@@ -152,6 +178,7 @@ void CellList::GetList(const QString &path)
     m_list->clear();
     if (!m_document)
         return;
+    PersonFinder findPerson;
     for (const Xml::Node &osoba : m_document->selectNodes(path + QStringLiteral("/Osoba"))) {
         const std::optional<qint64> id = WholeNumber::parse(osoba.attribute(QStringLiteral("Id")));
         if (!id)
@@ -260,6 +287,7 @@ void CellList::save()
     QString cellText;
     QList<QPair<QString, QString>> after;
     QHash<qint64, PersonRow> written;
+    PersonFinder findPerson;
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem *item = m_list->item(i);
         const qint64 id = item->data(IdRole).toLongLong();
