@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "engine/WizItem.h"
+#include "engine/ui/SentenceDelegate.h"
 #include "engine/ui/Wizard.h"
 #include "engine/ui/WizardFile.h"
 #include "engine/ui/WizardItem.h"
@@ -22,10 +23,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -104,6 +108,31 @@ template <typename Window> [[nodiscard]] bool clickItem(Window &window, const QS
            Mouse::clickIndex(*editor.Lista(), editor.Lista()->model()->index(row, 0));
 }
 
+// The part of a row in view clicked: a rule may be taller than the grid.
+[[nodiscard]] bool clickSeen(QAbstractItemView &view, int row)
+{
+    const QRect seen = view.visualRect(view.model()->index(row, 0)) & view.viewport()->rect();
+    return !seen.isEmpty() && Mouse::Detail::clickAt(*view.viewport(), seen.center(),
+                                                     QStringLiteral("the row"), false, {});
+}
+
+// The view as it draws itself, and as the style's plain delegate draws it
+// in place of the view's own: a person sees no difference, the scroll bars
+// included.
+[[nodiscard]] bool drawnAsPlain(QAbstractItemView &view)
+{
+    QTest::qWait(20);
+    const QImage own = view.grab().toImage();
+    QAbstractItemDelegate *delegate = view.itemDelegate();
+    QStyledItemDelegate plain;
+    view.setItemDelegate(&plain);
+    QTest::qWait(20); // a list lays its rows out again
+    const QImage reference = view.grab().toImage();
+    view.setItemDelegate(delegate);
+    QTest::qWait(20);
+    return own == reference;
+}
+
 // Drives the dialogs in place of showing them; a handler that does not
 // accept leaves the dialog rejected.
 struct Driver
@@ -126,6 +155,25 @@ struct Driver
             dialog.hide();
             return dialog.result();
         };
+    }
+};
+
+// The rule-set editor of a stored set, shown at a size.
+struct OpenedSet
+{
+    Host host;
+    WizardFile editor{host};
+
+    static std::unique_ptr<OpenedSet> open(qint64 setId, const QSize &size)
+    {
+        auto opened = std::make_unique<OpenedSet>();
+        if (!opened->editor.GetList(setId))
+            return nullptr;
+        opened->editor.resize(size);
+        opened->editor.show();
+        if (!QTest::qWaitForWindowExposed(&opened->editor))
+            return nullptr;
+        return opened;
     }
 };
 
@@ -198,21 +246,36 @@ class TestWizard : public QObject
                    QStringLiteral("1;1;1")});
     }
 
-    // Set 8: a short rule, the absence of 60 persons, two short rules.
-    static void storeTallSet()
+    // A set of a short rule, the absence of many persons, two short rules.
+    static void storeSetWithMany(int setId, const QString &name, int persons, const QString &person)
     {
-        exec(QStringLiteral("INSERT INTO wizardlist (id, nazwa) VALUES (8, 'Duży')"));
-        QStringList persons;
-        for (int i = 1; i <= 60; ++i)
-            persons << QStringLiteral("%1;Kowalski-Wiśniewski %1 Jan").arg(i);
+        exec(QStringLiteral("INSERT INTO wizardlist (id, nazwa) VALUES (?, ?)"), {setId, name});
+        QStringList absent;
+        for (int i = 1; i <= persons; ++i)
+            absent << QString::number(i) + u';' + person.arg(i);
         const QString sql =
             QStringLiteral("INSERT INTO wizardlist_items (id_parent, Kind, arg1, arg2, "
-                           "Dates) VALUES ('8', ?, ?, ?, ?)");
-        exec(sql, {4, QStringLiteral("5;Patrol"), QString(), QStringLiteral("3;4;3-4")});
-        exec(sql, {3, list(persons), QString(), QStringLiteral("1;31;1-31")});
-        exec(sql, {0, list({"3;Alfa", "12;Beta"}), QStringLiteral("5;Patrol"),
+                           "Dates) VALUES (?, ?, ?, ?, ?)");
+        const QString parent = QString::number(setId);
+        exec(sql, {parent, 4, QStringLiteral("5;Patrol"), QString(), QStringLiteral("3;4;3-4")});
+        exec(sql, {parent, 3, list(absent), QString(), QStringLiteral("1;31;1-31")});
+        exec(sql, {parent, 0, list({"3;Alfa", "12;Beta"}), QStringLiteral("5;Patrol"),
                    QStringLiteral("1;5;1-5")});
-        exec(sql, {2, QStringLiteral("3;Alfa"), QString(), QStringLiteral("1;1;1")});
+        exec(sql, {parent, 2, QStringLiteral("3;Alfa"), QString(), QStringLiteral("1;1;1")});
+    }
+
+    // Set 8: the absence of 60 persons taller than the grid.
+    static void storeTallSet()
+    {
+        storeSetWithMany(8, QStringLiteral("Duży"), 60,
+                         QStringLiteral("Kowalski-Wiśniewski %1 Jan"));
+    }
+
+    // Set 9: the absence of 400 persons, a sentence of thousands of characters.
+    static void storeLongSet()
+    {
+        storeSetWithMany(9, QStringLiteral("Wszyscy"), 400,
+                         QStringLiteral("Żółkiewski-Wiśniewski %1 Łucja"));
     }
 
 private Q_SLOTS:
@@ -834,11 +897,9 @@ private Q_SLOTS:
     void ruleRowsFitTheWidth()
     {
         storeTallSet();
-        Host host;
-        WizardFile editor(host);
-        QVERIFY(editor.GetList(8));
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const auto opened = OpenedSet::open(8, QSize(520, 460));
+        QVERIFY(opened);
+        WizardFile &editor = opened->editor;
         QTableWidget *grid = editor.Lista();
         const int line = grid->fontMetrics().lineSpacing();
         for (const int width : {520, 900, 380, 520}) {
@@ -861,13 +922,9 @@ private Q_SLOTS:
     void tallRuleScrolls()
     {
         storeTallSet();
-        Host host;
-        WizardFile editor(host);
-        QVERIFY(editor.GetList(8));
-        editor.resize(380, 300);
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        QTableWidget *grid = editor.Lista();
+        const auto opened = OpenedSet::open(8, QSize(380, 300));
+        QVERIFY(opened);
+        QTableWidget *grid = opened->editor.Lista();
         QWidget *view = grid->viewport();
         const int tall = 1;
         QVERIFY(grid->rowHeight(tall) > 2 * view->height());
@@ -907,6 +964,125 @@ private Q_SLOTS:
         QCOMPARE(grid->currentRow(), tall);
         QTest::keyClick(grid, Qt::Key_Up);
         QCOMPARE(grid->currentRow(), 0);
+    }
+
+    // A rule of many people is drawn as the style draws a wrapped cell, from
+    // its start to its end, selected or not, with the focus or without, at
+    // each width the window takes; its row fits its sentence at that width.
+    void longRuleDrawnAsTheStyleDraws()
+    {
+        storeLongSet();
+        // Its rows, before they fit their sentences, fit the grid.
+        const auto opened = OpenedSet::open(9, QSize(420, 400));
+        QVERIFY(opened);
+        WizardFile &editor = opened->editor;
+        QTableWidget *grid = editor.Lista();
+        const int tall = 1;
+        const int line = grid->fontMetrics().lineSpacing();
+        const auto fits = [&] {
+            const int needed = static_cast<QAbstractItemView *>(grid)->sizeHintForRow(tall);
+            return grid->rowHeight(tall) >= needed && grid->rowHeight(tall) < needed + line;
+        };
+        QTest::qWait(20);
+        QVERIFY(grid->rowHeight(tall) > 2 * grid->viewport()->height());
+        QVERIFY(fits());
+        QVERIFY(drawnAsPlain(*grid));
+
+        QVERIFY(clickSeen(*grid, tall));
+        QCOMPARE(grid->currentRow(), tall);
+        QVERIFY(grid->hasFocus());
+        for (int page = 0; page < 3; ++page) {
+            QTest::keyClick(grid, Qt::Key_PageDown);
+            QCOMPARE(grid->currentRow(), tall);
+            QVERIFY(drawnAsPlain(*grid));
+        }
+
+        for (const int width : {360, 640, 420}) {
+            editor.resize(width, 400);
+            QVERIFY(drawnAsPlain(*grid));
+            QVERIFY2(fits(), qPrintable(QStringLiteral("at width %1").arg(width)));
+        }
+        QVERIFY(Mouse::clickWidget(*editor.Text1()));
+        QVERIFY(!grid->hasFocus());
+        QVERIFY(drawnAsPlain(*grid));
+    }
+
+    // A long sentence measures as QFontMetrics measures it wrapped, in fonts
+    // of each kind of leading; measured only so far, it comes out above
+    // that much and no higher than whole.
+    void longSentenceMeasured_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<int>("width");
+        for (const char *family : {"DejaVu Sans", "DejaVu Serif", "C059", "URW Bookman"}) {
+            for (const int width : {57, 233, 517})
+                QTest::addRow("%s at %d", family, width)
+                    << QString::fromLatin1(family) << (width == 233 ? 11.5 : 9.0) << width;
+        }
+    }
+
+    void longSentenceMeasured()
+    {
+        QFETCH(QString, family);
+        QFETCH(qreal, points);
+        QFETCH(int, width);
+        QFont font(family);
+        font.setPointSizeF(points);
+        QStringList names;
+        for (int i = 1; i <= 300; ++i)
+            names << QStringLiteral("Żółkiewski-Wiśniewski %1 Łucja").arg(i);
+        const QString text = QStringLiteral("Zwolnienie dla osób: ") + names.join(u", ") +
+                             QStringLiteral(" w dniach: 1-31");
+        QVERIFY(text.size() >= SentenceDelegate::KeptFrom);
+        const int whole = QFontMetrics(font)
+                              .boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, text)
+                              .height();
+        for (const int atMost : {100, INT_MAX}) {
+            SentenceDelegate sentences;
+            const int measured = sentences.wrappedHeight(text, font, width, Qt::LeftToRight,
+                                                         Qt::AlignLeft | Qt::AlignVCenter, atMost);
+            if (atMost == INT_MAX)
+                QCOMPARE(measured, whole);
+            else
+                QVERIFY2(measured > atMost && measured <= whole,
+                         qPrintable(QStringLiteral("%1 of %2").arg(measured).arg(whole)));
+        }
+    }
+
+    // The rule editor's list sizes its rows as the style does: a name too
+    // wide for the list scrolls it sideways to its end, one drawn in another
+    // font or on two lines is as high as drawn, also as the window narrows.
+    void listRowsSizedAsTheStyleSizes()
+    {
+        QStringList people;
+        for (int i = 1; i <= 200; ++i)
+            people << QStringLiteral("%1;Nazwisko%1 Jan").arg(i);
+        people.insert(2, QStringLiteral("900;王小明 Wang"));
+        people.insert(4, QStringLiteral("901;Dwa\nwiersze"));
+        people << QStringLiteral("902;") + QString(40, u'M') + QStringLiteral(" Koniec");
+        WizItem rule;
+        rule.setKind(5);
+        rule.setArgument1(list(people));
+        rule.setArgument2(QStringLiteral("5;Patrol"));
+        rule.setDates(QStringLiteral("1;31;1-31"));
+        Host host;
+        WizardItem editor(host);
+        editor.setMyItem(&rule);
+        editor.GetInfo();
+        editor.resize(900, 640);
+        QVERIFY(Keyboard::showActive(editor));
+        QListWidget *names = editor.List1(WizardItem::Subjects);
+        QVERIFY(drawnAsPlain(*names));
+        clickEntry(names, 0);
+        for (const int width : {900, 640, 420}) {
+            editor.resize(width, 640);
+            QVERIFY(drawnAsPlain(*names));
+            QTest::keyClick(names, Qt::Key_End);
+            QVERIFY(drawnAsPlain(*names));
+            QTest::keyClick(names, Qt::Key_PageUp);
+            QVERIFY(drawnAsPlain(*names));
+        }
     }
 
     // A set never loses its rules while it stays.
