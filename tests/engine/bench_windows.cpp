@@ -140,7 +140,7 @@ const char *const ActionNames[] = {
     "picker: answer, every row selected",
     "cell editor: add everybody",
     "rule editor: add everybody",
-    "rule set: open, holding a rule of everybody",
+    "rule set: open, a rule of everybody",
     "rule editor: open a rule of everybody",
     "rule editor: save a rule of everybody",
 };
