@@ -60,7 +60,6 @@ const KindRow *rowOfKind(int kind)
 }
 
 const QChar Nul(u'\0');
-constexpr int IdRole = Qt::UserRole;
 
 // An added entry alone is selected, so "Usuń" right after removes only it.
 void selectOnly(QListWidget *list, int row)
@@ -201,6 +200,8 @@ void WizardItem::kindChosen()
     m_frames[Objects]->setTitle(QString::fromUtf16(row->caption1));
     for (QListWidget *list : m_lists)
         list->clear();
+    for (QList<qint64> &ids : m_ids)
+        ids.clear();
     m_dayRanges.clear();
     const bool two = row->picker1 >= 0;
     m_lists[Objects]->setEnabled(two);
@@ -244,6 +245,8 @@ void WizardItem::toolbarClick(int index, const QString &key)
             delete list->takeItem(i);
             if (index == Days)
                 m_dayRanges.removeAt(i);
+            else
+                m_ids[index].removeAt(i);
         }
     }
 }
@@ -271,25 +274,26 @@ void WizardItem::addEntries(int index, const QString &result)
 }
 
 // Entries are told apart by id, so two people of one name can both be listed.
-// The last one added is selected once all are in: selecting each in turn
-// lays the whole list out again every time.
+// They go in together, and the last one added is selected once all are in:
+// a list told of each, and selecting each in turn, lays the whole list out
+// again every time.
 void WizardItem::addArguments(int index, const QList<Argument> &entries)
 {
     QListWidget *list = m_lists[index];
-    QSet<qint64> listed;
-    for (int i = 0; i < list->count(); ++i)
-        listed.insert(list->item(i)->data(IdRole).toLongLong());
-    const int before = list->count();
+    QList<qint64> &ids = m_ids[index];
+    QSet<qint64> listed(ids.cbegin(), ids.cend());
+    QStringList names;
     for (const Argument &entry : entries) {
         if (listed.contains(entry.id))
             continue;
         listed.insert(entry.id);
-        auto *item = new QListWidgetItem(entry.name);
-        item->setData(IdRole, entry.id);
-        list->addItem(item);
+        names.append(entry.name);
+        ids.append(entry.id);
     }
-    if (list->count() > before)
-        selectOnly(list, list->count() - 1);
+    if (names.isEmpty())
+        return;
+    list->addItems(names);
+    selectOnly(list, list->count() - 1);
 }
 
 void WizardItem::addRange(const QString &first, const QString &last)
@@ -316,7 +320,7 @@ QString WizardItem::argumentText(int index) const
     for (int i = 0; i < list->count(); ++i) {
         if (i > 0)
             text += Nul;
-        text += QString::number(list->item(i)->data(IdRole).toLongLong());
+        text += QString::number(m_ids[index].at(i));
         text += u';';
         text += list->item(i)->text();
     }

@@ -74,6 +74,7 @@ private:
     WizardHost &m_host;
     WizItem *m_item = nullptr;
     bool m_new = false;
+    QList<qint64> m_ids[2]; // of the entries of lists 0 and 1, in list order
     QStringList m_dayRanges;
     QComboBox *m_combo = nullptr;
     QGroupBox *m_frames[3] = {};
