@@ -364,6 +364,53 @@ private Q_SLOTS:
         QCOMPARE(host.caption, QStringLiteral("Grafik [2028-12] - Dorvat Kadrelo"));
     }
 
+    // The stored times are yyyy-mm-dd hh:nn:ss: a duty of the month's last
+    // day that ends, with its rest, in the year 10000 could not be written.
+    // Such a month is refused while the dialog is open; one whose duties end
+    // by then is generated as any other.
+    void lastWritableMonth_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("rest");
+        QTest::addColumn<QString>("lastDuty"); // empty: refused
+        QTest::newRow("ends on the last day") << "08:00" << 8 << 0 << "9999-12-31 16:00:00";
+        QTest::newRow("ends at midnight") << "20:00" << 4 << 0 << QString();
+        QTest::newRow("ends the next day") << "20:00" << 8 << 0 << QString();
+        QTest::newRow("its rest ends the next day") << "08:00" << 8 << 16 << QString();
+    }
+    void lastWritableMonth()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, hours);
+        QFETCH(int, rest);
+        QFETCH(QString, lastDuty);
+        exec(QStringLiteral("DELETE FROM sluzby WHERE id=2"));
+        QVERIFY(
+            TestSupport::exec(*Globals::database(),
+                              QStringLiteral("UPDATE sluzby SET od=?, okres=?, rest=? WHERE id=5"),
+                              {start, hours, rest}));
+        Host host;
+        BuildTable dialog(host);
+        dialog.setMonth(QDate(9999, 12, 1));
+        QVERIFY(clickCreate(dialog));
+        if (lastDuty.isEmpty()) {
+            QCOMPARE(Messages::shown(),
+                     QStringList{QStringLiteral(
+                         "Grafik na grudzień 9999 nie może zostać utworzony: służba \"Patrol\" "
+                         "ostatniego dnia miesiąca kończy się (wraz z odpoczynkiem) po "
+                         "31.12.9999, a program nie zapisuje późniejszych dat.")});
+            QVERIFY(host.calls.isEmpty());
+            QVERIFY(host.generation.calls.isEmpty());
+            QVERIFY(dialog.isVisible());
+            return;
+        }
+        QVERIFY(host.generation.roster);
+        QCOMPARE(host.caption, QStringLiteral("Grafik [9999-12] - Dorvat Kadrelo"));
+        QVERIFY2(host.generation.persons.join(u'\n').contains(lastDuty),
+                 qPrintable(host.generation.persons.join(u'\n')));
+    }
+
     // A run that hands nothing over leaves caption and calendar alone and
     // asks the window to put itself back.
     void failedRunRestores()

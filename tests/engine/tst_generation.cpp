@@ -260,14 +260,16 @@ void TestGeneration::failures_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("hostTouched");
     QTest::addColumn<QString>("message"); // empty: any description
+    QTest::addColumn<QDate>("month");
+    const QDate february(2023, 2, 1);
     QTest::newRow("start time that does not convert")
         << "INSERT INTO sluzby (nazwa, od, okres, ilosc_std, rest) VALUES ('W', 'rano', 8, 1, 0);"
-        << false << "";
+        << false << "" << february;
     QTest::newRow("bad rule in the rule set")
         << "INSERT INTO sluzby (nazwa, od, okres, ilosc_std, rest) VALUES ('W', '08:00', 8, 1, 0);"
            "INSERT INTO wizardlist_items (id_parent, Kind, arg1, arg2, Dates) VALUES ('1', 9, "
            "'1;A', '', '1;2;1-2');"
-        << false << "";
+        << false << "" << february;
     const QString unit =
         "INSERT INTO sluzby (nazwa, od, okres, ilosc_std, rest) VALUES ('Warta', '08:00', 8, 1, 0);"
         "INSERT INTO grupy (nazwa) VALUES ('A');"
@@ -275,19 +277,27 @@ void TestGeneration::failures_data()
     QTest::newRow("last duty date that does not convert")
         << unit + "INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES ('1', "
                   "'2023-01', 1, 'wczoraj');"
-        << true << "Nieprawidłowa data ostatniej służby: \"wczoraj\".";
+        << true << "Nieprawidłowa data ostatniej służby: \"wczoraj\"." << february;
     QTest::newRow("head count left empty")
         << unit +
                "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', '');"
-        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14.";
+        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14." << february;
     QTest::newRow("head count missing")
         << unit +
                "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', NULL);"
-        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14.";
+        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14." << february;
     QTest::newRow("head count that is no whole number")
         << unit + "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', "
                   "'dwie');"
-        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14.";
+        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14." << february;
+    // Its last duty would end in the year 10000, which yyyy-mm-dd cannot hold.
+    QTest::newRow("month whose last duty ends after 9999")
+        << QString(unit).replace(QStringLiteral("'08:00', 8,"), QStringLiteral("'08:00', 24,"))
+        << false
+        << "Grafik na grudzień 9999 nie może zostać utworzony: służba \"Warta\" ostatniego dnia "
+           "miesiąca kończy się (wraz z odpoczynkiem) po 31.12.9999, a program nie zapisuje "
+           "późniejszych dat."
+        << QDate(9999, 12, 1);
 }
 
 void TestGeneration::failures()
@@ -295,9 +305,10 @@ void TestGeneration::failures()
     QFETCH(QString, sql);
     QFETCH(bool, hostTouched);
     QFETCH(QString, message);
+    QFETCH(QDate, month);
     Case c;
     c.sql = sql;
-    c.request.month = QDate(2023, 2, 1);
+    c.request.month = month;
     c.request.dutyIds = {1};
     c.request.groupIds = {1};
     c.request.ruleSetId = 1;
