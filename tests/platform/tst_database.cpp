@@ -96,7 +96,7 @@ void TestDatabaseLayer::openRefused()
     QVERIFY(!Db::Database::open(path, key, &error));
     QVERIFY(!error.isEmpty());
     if (notADatabase)
-        QVERIFY2(error.contains(QLatin1String("not a database")), qPrintable(error));
+        QCOMPARE(error, QStringLiteral("Plik nie jest bazą danych programu albo jest uszkodzony"));
 }
 
 void TestDatabaseLayer::templateDatabase()
