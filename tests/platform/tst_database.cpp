@@ -205,6 +205,11 @@ void TestDatabaseLayer::recordsetEditing()
     QVERIFY(rs->update());
     QVERIFY(!rs->seek("PrimaryKey", 9999));
     QVERIFY(rs->eof());
+    // Past the last row there is nothing to edit or delete, said in Polish alone.
+    rs->edit();
+    QCOMPARE(rs->errorString(), QStringLiteral("Brak bieżącego rekordu"));
+    QVERIFY(!rs->remove());
+    QCOMPARE(rs->errorString(), QStringLiteral("Brak bieżącego rekordu"));
 
     rs->setValue("nazwa", "x"); // no edit started
     QVERIFY(!rs->update());
