@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <pugixml.hpp>
 
@@ -77,13 +78,19 @@ QString elementFault(const pugi::xml_node &element)
 {
     if (!isName(element.name()))
         return QStringLiteral("Błędna nazwa elementu ") + shown(element.name());
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-        if (!isName(a.name()))
-            return QStringLiteral("Błędna nazwa atrybutu ") + shown(a.name()) +
+    // The names are read once: an element is looked at attribute by attribute
+    // against those after it, and most differ in their first byte.
+    QVarLengthArray<const char *, 8> names;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+        names.append(a.name());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const char *name = names[i];
+        if (!isName(name))
+            return QStringLiteral("Błędna nazwa atrybutu ") + shown(name) +
                    QStringLiteral(" elementu ") + shown(element.name());
-        for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
-            if (std::strcmp(a.name(), b.name()) == 0)
-                return QStringLiteral("Powtórzony atrybut ") + shown(a.name()) +
+        for (qsizetype j = i + 1; j < names.size(); ++j) {
+            if (names[j][0] == name[0] && std::strcmp(names[j], name) == 0)
+                return QStringLiteral("Powtórzony atrybut ") + shown(name) +
                        QStringLiteral(" elementu ") + shown(element.name());
         }
     }
@@ -111,24 +118,25 @@ QString wellFormedFault(const pugi::xml_document &document)
         return QStringLiteral("Więcej niż jeden element główny dokumentu");
 
     // Every element, depth first, without recursion: a deep file must not
-    // exhaust the stack.
+    // exhaust the stack. Only elements have children to go down into.
     const pugi::xml_node root = document.document_element();
     pugi::xml_node node = root;
     while (node) {
+        pugi::xml_node next;
         if (node.type() == pugi::node_element) {
             const QString fault = elementFault(node);
             if (!fault.isEmpty())
                 return fault;
+            next = node.first_child();
         }
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
+        while (!next) {
+            if (node == root)
+                return {};
+            next = node.next_sibling();
+            if (!next)
+                node = node.parent();
         }
-        while (node && node != root && !node.next_sibling())
-            node = node.parent();
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
+        node = next;
     }
     return {};
 }

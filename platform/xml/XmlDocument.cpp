@@ -231,6 +231,12 @@ Node::Type Node::type() const
     }
 }
 
+bool Node::isElement(const char *name) const
+{
+    const pugi::xml_node node = wrap(m_node);
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
 QString Node::name() const
 {
     return fromUtf8(wrap(m_node).name());
@@ -269,6 +275,11 @@ bool Node::hasAttribute(const QString &name) const
 QString Node::attribute(const QString &name) const
 {
     return fromUtf8(wrap(m_node).attribute(Utf8(name).constData()).value());
+}
+
+QByteArrayView Node::attributeUtf8(const char *name) const
+{
+    return QByteArrayView(wrap(m_node).attribute(name).value());
 }
 
 QString Node::inheritedAttribute(const QString &name) const
@@ -390,6 +401,14 @@ Node Node::firstChildElement(const QString &name) const
             return Node(child.internal_object());
     }
     return {};
+}
+
+Node Node::nextSiblingElement() const
+{
+    pugi::xml_node next = wrap(m_node).next_sibling();
+    while (next && next.type() != pugi::node_element)
+        next = next.next_sibling();
+    return Node(next.internal_object());
 }
 
 Node Node::appendElement(const QString &name)

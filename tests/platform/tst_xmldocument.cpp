@@ -217,6 +217,13 @@ void TestXmlDocument::parseError_data()
         << QStringLiteral("Błędna nazwa atrybutu „y→” elementu „a”");
     QTest::newRow("attribute twice") << QStringLiteral("<a><b id=\"1\" id=\"2\"/></a>")
                                      << QStringLiteral("Powtórzony atrybut „id” elementu „b”");
+    QTest::newRow("attribute twice, others between")
+        << QStringLiteral("<a><b id=\"1\" ida=\"x\" i=\"y\" id=\"2\"/></a>")
+        << QStringLiteral("Powtórzony atrybut „id” elementu „b”");
+    // Names that begin alike are no repeats: the fault is the name after them.
+    QTest::newRow("attributes beginning alike")
+        << QStringLiteral("<a i=\"1\" id=\"2\" ida=\"3\" b→=\"4\"/>")
+        << QStringLiteral("Błędna nazwa atrybutu „b→” elementu „a”");
     // Counted in characters, not in the bytes of UTF-8.
     QTest::newRow("cut short") << QStringLiteral("<Baza><Dzień Id=\"1\">")
                                << QStringLiteral(
