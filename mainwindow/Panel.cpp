@@ -485,10 +485,13 @@ bool Panel::openRosterFile(const QString &path)
         return false;
     }
     // A size option the grid refuses has been shown there; the grid is untouched.
+    const qsizetype columns = roster->duties.size();
     if (!Module1::ShowScheduleGrid(*m_lista, roster->month, std::move(roster->duties)))
         return false;
-    for (auto it = roster->cells.cbegin(); it != roster->cells.cend(); ++it)
-        m_lista->setText(it.key().first, it.key().second, it.value());
+    for (qsizetype i = 0; i < roster->cells.size(); ++i) {
+        if (!roster->cells[i].isEmpty())
+            m_lista->setText(int(i / columns) + 1, int(i % columns) + 1, roster->cells[i]);
+    }
 
     m_xmlDocument = std::move(roster->document);
     m_modified = false;

@@ -4,8 +4,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QMap>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -87,7 +85,9 @@ struct OpenedRoster
     QDate month;
     QString title;      // what a window can show of Name; the document keeps it whole
     QStringList duties; // id, NUL, header text; in column order
-    QMap<QPair<int, int>, QString> cells; // (row, column) -> text
+    // The text of every cell of the days: row r, column c at
+    // (r - 1) * duties.size() + (c - 1).
+    QList<QString> cells;
     QList<PersonRow> people;
     bool gaps = false; // people or groups missing from the database
 };
