@@ -328,8 +328,12 @@ void Panel::MakeOpened(bool opened)
     m_mnuSave->setEnabled(opened);
     m_mnuEksport->setEnabled(opened);
     m_mnuClose->setEnabled(opened);
-    m_toolBar1->ListItems()->Item(QStringLiteral("bilans"))->setEnabled(opened);
-    m_toolBar1->ListItems()->Item(QStringLiteral("wykluczenia"))->setEnabled(opened);
+    // An item redraws itself when set, changed or not.
+    for (const char *key : {"bilans", "wykluczenia"}) {
+        TBNItem *item = m_toolBar1->ListItems()->Item(QString::fromLatin1(key));
+        if (item->Enabled() != opened)
+            item->setEnabled(opened);
+    }
     if (!opened)
         layoutControls();
     else
