@@ -5,6 +5,14 @@
 
 #include <utility>
 
+QModelIndex PeopleModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= int(m_rows.size()) ||
+        column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
+}
+
 int PeopleModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -61,7 +69,9 @@ QVariant PeopleModel::headerData(int section, Qt::Orientation orientation, int r
 
 Qt::ItemFlags PeopleModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    // Rows never have rows below them: the view need not ask.
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }
 
 bool PeopleModel::removeRows(int row, int count, const QModelIndex &parent)
@@ -78,10 +88,10 @@ void PeopleModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount)
         return;
-    QList<QString> texts;
-    texts.reserve(qsizetype(m_rows.size()));
+    std::vector<QStringView> texts;
+    texts.reserve(m_rows.size());
     for (const Row &r : m_rows)
-        texts.append(r.texts[column]);
+        texts.emplace_back(r.texts[column]);
     const std::vector<qsizetype> places =
         PolishOrder::sortedPlaces(texts, order == Qt::DescendingOrder);
 

@@ -29,6 +29,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
+    // The view asks for the index of every row whenever it lays the list out.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
