@@ -31,13 +31,16 @@ constexpr bool isNameChar(char32_t c)
            (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-// What each ASCII character may be in a name: its first character, a later one.
-enum : unsigned char { StartsName = 1, InName = 2 };
+// What each byte may be in a name: its first character, a later one; a
+// byte beyond ASCII begins or continues a character to decode. NUL is none.
+enum : unsigned char { StartsName = 1, InName = 2, BeyondAscii = 4 };
 
-constexpr std::array<unsigned char, 128> AsciiInNames = [] {
-    std::array<unsigned char, 128> table{};
-    for (char32_t c = 0; c < 128; ++c)
-        table[c] = (isNameStartChar(c) ? StartsName : 0) | (isNameChar(c) ? InName : 0);
+constexpr std::array<unsigned char, 256> ByteInNames = [] {
+    std::array<unsigned char, 256> table{};
+    for (char32_t c = 0; c < 256; ++c) {
+        table[c] = c >= 0x80 ? BeyondAscii
+                             : (isNameStartChar(c) ? StartsName : 0) | (isNameChar(c) ? InName : 0);
+    }
     return table;
 }();
 
@@ -46,12 +49,16 @@ bool isName(const char *name)
     // The program's own names are ASCII: a table for them, nothing decoded.
     const auto *bytes = reinterpret_cast<const unsigned char *>(name);
     size_t size = 0;
-    for (; bytes[size] != 0 && bytes[size] < 0x80; ++size) {
-        if (!(AsciiInNames[bytes[size]] & (size == 0 ? StartsName : InName)))
-            return false;
+    unsigned char kind = ByteInNames[bytes[0]];
+    if (kind & StartsName) {
+        do
+            kind = ByteInNames[bytes[++size]];
+        while (kind & InName);
+        if (bytes[size] == 0)
+            return true;
     }
-    if (bytes[size] == 0)
-        return size > 0;
+    if (!(kind & BeyondAscii))
+        return false;
     size += std::strlen(name + size);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(QByteArrayView(name, qsizetype(size)));
@@ -74,27 +81,49 @@ QString shown(const char *name)
     return QStringLiteral("„") + text + QStringLiteral("”");
 }
 
-QString elementFault(const pugi::xml_node &element)
+bool namesOk(const pugi::xml_node &element, const char *const *names, int count, QString *fault)
 {
-    if (!isName(element.name()))
-        return QStringLiteral("Błędna nazwa elementu ") + shown(element.name());
-    // The names are read once: an element is looked at attribute by attribute
-    // against those after it, and most differ in their first byte.
-    QVarLengthArray<const char *, 8> names;
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        names.append(a.name());
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const char *name = names[i];
-        if (!isName(name))
-            return QStringLiteral("Błędna nazwa atrybutu ") + shown(name) +
-                   QStringLiteral(" elementu ") + shown(element.name());
-        for (qsizetype j = i + 1; j < names.size(); ++j) {
-            if (names[j][0] == name[0] && std::strcmp(names[j], name) == 0)
-                return QStringLiteral("Powtórzony atrybut ") + shown(name) +
-                       QStringLiteral(" elementu ") + shown(element.name());
+        if (!isName(name)) {
+            *fault = QStringLiteral("Błędna nazwa atrybutu ") + shown(name) +
+                     QStringLiteral(" elementu ") + shown(element.name());
+            return false;
+        }
+        for (int j = i + 1; j < count; ++j) {
+            if (names[j][0] == name[0] && std::strcmp(names[j], name) == 0) {
+                *fault = QStringLiteral("Powtórzony atrybut ") + shown(name) +
+                         QStringLiteral(" elementu ") + shown(element.name());
+                return false;
+            }
         }
     }
-    return {};
+    return true;
+}
+
+// False, with the Polish reason in *fault, for an element whose name or
+// attribute names are no XML names or that has an attribute twice.
+bool elementOk(const pugi::xml_node &element, QString *fault)
+{
+    if (!isName(element.name())) {
+        *fault = QStringLiteral("Błędna nazwa elementu ") + shown(element.name());
+        return false;
+    }
+    // The names are read once (elements have few attributes): each is looked
+    // at against those after it, and most differ in their first byte.
+    constexpr int Room = 16;
+    const char *names[Room];
+    int count = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        if (count == Room) {
+            QVarLengthArray<const char *, 2 * Room> all(names, names + Room);
+            for (; a; a = a.next_attribute())
+                all.append(a.name());
+            return namesOk(element, all.constData(), int(all.size()), fault);
+        }
+        names[count++] = a.name();
+    }
+    return namesOk(element, names, count, fault);
 }
 
 } // namespace
@@ -124,8 +153,8 @@ QString wellFormedFault(const pugi::xml_document &document)
     while (node) {
         pugi::xml_node next;
         if (node.type() == pugi::node_element) {
-            const QString fault = elementFault(node);
-            if (!fault.isEmpty())
+            QString fault;
+            if (!elementOk(node, &fault))
                 return fault;
             next = node.first_child();
         }

@@ -220,6 +220,12 @@ void TestXmlDocument::parseError_data()
     QTest::newRow("attribute twice, others between")
         << QStringLiteral("<a><b id=\"1\" ida=\"x\" i=\"y\" id=\"2\"/></a>")
         << QStringLiteral("Powtórzony atrybut „id” elementu „b”");
+    QString many = QStringLiteral("<a");
+    for (int i = 1; i <= 20; ++i)
+        many += QStringLiteral(" a%1=\"%1\"").arg(i);
+    QTest::newRow("attribute twice among many")
+        << many + QStringLiteral(" a3=\"x\"/>")
+        << QStringLiteral("Powtórzony atrybut „a3” elementu „a”");
     // Names that begin alike are no repeats: the fault is the name after them.
     QTest::newRow("attributes beginning alike")
         << QStringLiteral("<a i=\"1\" id=\"2\" ida=\"3\" b→=\"4\"/>")
