@@ -126,6 +126,20 @@ bool elementOk(const pugi::xml_node &element, QString *fault)
     return namesOk(element, names, count, fault);
 }
 
+// Every element below the one walked from, as pugixml walks them: without
+// recursion, so a deep file does not exhaust the stack, and without a call
+// into the library for each step.
+class ElementCheck : public pugi::xml_tree_walker
+{
+public:
+    QString fault;
+
+    bool for_each(pugi::xml_node &node) override
+    {
+        return node.type() != pugi::node_element || elementOk(node, &fault);
+    }
+};
+
 } // namespace
 
 QString wellFormedFault(const pugi::xml_document &document)
@@ -146,28 +160,13 @@ QString wellFormedFault(const pugi::xml_document &document)
     if (roots > 1)
         return QStringLiteral("Więcej niż jeden element główny dokumentu");
 
-    // Every element, depth first, without recursion: a deep file must not
-    // exhaust the stack. Only elements have children to go down into.
-    const pugi::xml_node root = document.document_element();
-    pugi::xml_node node = root;
-    while (node) {
-        pugi::xml_node next;
-        if (node.type() == pugi::node_element) {
-            QString fault;
-            if (!elementOk(node, &fault))
-                return fault;
-            next = node.first_child();
-        }
-        while (!next) {
-            if (node == root)
-                return {};
-            next = node.next_sibling();
-            if (!next)
-                node = node.parent();
-        }
-        node = next;
-    }
-    return {};
+    pugi::xml_node root = document.document_element();
+    QString fault;
+    if (!root || !elementOk(root, &fault))
+        return fault;
+    ElementCheck check;
+    root.traverse(check);
+    return check.fault;
 }
 
 } // namespace Xml
