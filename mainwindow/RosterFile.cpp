@@ -177,7 +177,7 @@ std::optional<CheckedRoster> readChecked(const QString &path, QString *error)
         text = Cp1250::decodeToUtf8(*text);
     CheckedRoster roster;
     roster.document = std::make_unique<Xml::Document>();
-    if (!text || !roster.document->loadUtf8(*text)) {
+    if (!text || !roster.document->loadOwnUtf8(std::move(*text))) {
         setError(error, NotARoster);
         return std::nullopt;
     }

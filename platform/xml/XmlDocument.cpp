@@ -522,6 +522,7 @@ bool Document::keepIfWellFormed(QString *error)
     if (fault.isEmpty())
         return true;
     m_doc->reset();
+    m_text.clear();
     if (error)
         *error = fault;
     return false;
@@ -532,8 +533,23 @@ bool Document::loadXml(const QString &text, QString *error, Whitespace whitespac
     return loadUtf8(utf8(text), error, whitespace);
 }
 
+bool Document::loadOwnUtf8(QByteArray bytes, Whitespace whitespace)
+{
+    // The old document goes before the text it may point into.
+    m_doc->reset();
+    m_text = std::move(bytes);
+    if (m_doc->load_buffer_inplace(m_text.data(), size_t(m_text.size()), parseOptions(whitespace),
+                                   pugi::encoding_utf8))
+        return keepIfWellFormed(nullptr);
+    m_doc->reset();
+    m_text.clear();
+    return false;
+}
+
 bool Document::loadUtf8(const QByteArray &bytes, QString *error, Whitespace whitespace)
 {
+    m_doc->reset();
+    m_text.clear();
     const pugi::xml_parse_result result = m_doc->load_buffer(
         bytes.constData(), size_t(bytes.size()), parseOptions(whitespace), pugi::encoding_utf8);
     if (result)
@@ -551,6 +567,8 @@ bool Document::loadBytes(const QByteArray &bytes, QString *error, Whitespace whi
 {
     if (isWindows1250(encodingOfBytes(bytes)))
         return loadXml(Cp1250::decode(bytes), error, whitespace);
+    m_doc->reset();
+    m_text.clear();
     const pugi::xml_parse_result result = m_doc->load_buffer(
         bytes.constData(), size_t(bytes.size()), parseOptions(whitespace), pugi::encoding_auto);
     if (result)

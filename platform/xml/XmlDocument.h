@@ -142,6 +142,10 @@ public:
     // The same from UTF-8 bytes, which saves a long text a conversion.
     bool loadUtf8(const QByteArray &utf8, QString *error = nullptr,
                   Whitespace whitespace = Whitespace::Keep);
+    // The same, parsed where the bytes lie: the document keeps them, and a
+    // long text is not copied once more. The parse changes the bytes, so no
+    // reason is given for a failure.
+    bool loadOwnUtf8(QByteArray utf8, Whitespace whitespace = Whitespace::Keep);
     // Parses bytes, decoding them by their declaration (UTF-8 by default;
     // windows-1250 when declared).
     bool loadBytes(const QByteArray &bytes, QString *error = nullptr,
@@ -168,6 +172,7 @@ private:
     bool keepIfWellFormed(QString *error);
 
     std::unique_ptr<pugi::xml_document> m_doc;
+    QByteArray m_text; // what a document parsed in place points into
 };
 
 } // namespace Xml

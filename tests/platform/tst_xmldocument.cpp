@@ -27,6 +27,7 @@ private Q_SLOTS:
     void onlyXmlCharactersWritten_data();
     void onlyXmlCharactersWritten();
     void copyAndMove();
+    void ownBytesParsedInPlace();
 };
 
 static const QString Sample = QStringLiteral(
@@ -354,6 +355,32 @@ void TestXmlDocument::copyAndMove()
     QCOMPARE(work.documentElement().xml(), QStringLiteral("<Doc><Other/><X/></Doc>"));
     // Not a child: refused.
     QVERIFY(!other.removeChild(work.documentElement()));
+}
+
+// A document parsed where its bytes lie keeps them to itself: a copy the
+// caller still holds is not changed, the document outlives the caller's
+// bytes, and a broken text leaves it empty.
+void TestXmlDocument::ownBytesParsedInPlace()
+{
+    const QByteArray original = QStringLiteral("<Baza Name=\"Grafik na maj &amp; czerwiec\">\r\n"
+                                               "<Dzien Id=\"1\">Żółw</Dzien>\r\n</Baza>")
+                                    .toUtf8();
+    QByteArray held = original;
+    Document doc;
+    {
+        QByteArray given = original;
+        QVERIFY(doc.loadOwnUtf8(given));
+    }
+    QCOMPARE(held, original);
+    held.fill('x');
+    QCOMPARE(doc.documentElement().attribute(QStringLiteral("Name")),
+             QStringLiteral("Grafik na maj & czerwiec"));
+    QCOMPARE(doc.selectSingleNode(QStringLiteral("/Baza/Dzien")).text(), QStringLiteral("Żółw"));
+    QCOMPARE(doc.documentElement().xml(), QString::fromUtf8(original));
+    QVERIFY(!doc.loadOwnUtf8(QByteArrayLiteral("<a><b></a>")));
+    QVERIFY(doc.documentElement().isNull());
+    QVERIFY(!doc.loadOwnUtf8(QByteArrayLiteral("<a/><b/>")));
+    QVERIFY(doc.documentElement().isNull());
 }
 
 QTEST_GUILESS_MAIN(TestXmlDocument)
