@@ -502,10 +502,7 @@ bool Panel::openRosterFile(const QString &path)
     m_rosterPath = path;
     m_currDate = roster->month;
     m_toolBar1->setTitle(roster->title);
-    beginPeople();
-    m_pendingPeople.reserve(roster->people.size());
-    for (const RosterFile::PersonRow &row : std::as_const(roster->people))
-        addPersonRow(row.id, row.name, row.group, row.count, row.date);
+    beginPeople(std::move(roster->people));
 
     m_lista->growRowsToText(0);
     m_lista->show();
@@ -808,14 +805,15 @@ void Panel::clear()
     beginPeople();
 }
 
-void Panel::beginPeople()
+void Panel::beginPeople(std::vector<PeopleModel::Row> rows)
 {
-    // The rows to come are about as many as the list had.
+    // Rows added one by one are about as many as the list had.
     const size_t had =
         std::max(m_people->rows().size(), m_savedState ? m_savedState->people.size() : size_t(0));
     m_people->setRows({});
-    m_pendingPeople.clear();
-    m_pendingPeople.reserve(had);
+    m_pendingPeople = std::move(rows);
+    if (m_pendingPeople.empty())
+        m_pendingPeople.reserve(had);
     m_fillingPeople = true;
 }
 

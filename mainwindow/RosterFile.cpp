@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace RosterFile {
 
@@ -92,36 +93,82 @@ struct Person
     qint64 id = 0;
     qint64 group = 0;
     QString name; // nazwisko, a blank, imie: the list's text
-    qsizetype surnameLength = 0;
     QString stopien;
-    // Made once, however many cells name the person.
-    std::optional<QString> cellText;
+    QString cellText; // made once, however many cells name the person
+    qsizetype surnameLength = 0;
+    bool cellTextMade = false;
     bool listed = false;
 
     QStringView nazwisko() const { return QStringView(name).first(surnameLength); }
     QStringView imie() const { return QStringView(name).sliced(surnameLength + 1); }
 };
 
-// The columns the cells and the list show, read without a value kept for
-// every column of every row.
-QHash<qint64, Person> readPeople(Db::Database &db)
+// The people of the unit, kept in the order read: a roster names them in any
+// order, and tens of thousands of them scattered in a hash cost a trip to
+// memory each time one is found.
+class People
 {
-    QHash<qint64, Person> people;
-    Db::Cursor count(db, QStringLiteral("SELECT count(*) FROM ludzie"));
-    if (count.next())
-        people.reserve(qsizetype(std::clamp<qint64>(count.integer(0), 0, 1 << 20)));
-    SharedTexts ranks;
-    Db::Cursor rows(db, QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien FROM ludzie"));
-    while (rows.next()) {
-        Person person;
-        person.id = rows.integer(0);
-        person.group = rows.wholeNumber(1).value_or(-1);
-        person.name = rows.joinedText(2, 3, u' ', &person.surnameLength);
-        person.stopien = ranks.text(rows, 4);
-        people.insert(person.id, std::move(person));
+public:
+    // The columns the cells and the list show, read without a value kept
+    // for every column of every row.
+    explicit People(Db::Database &db)
+    {
+        Db::Cursor count(db, QStringLiteral("SELECT count(*) FROM ludzie"));
+        if (count.next())
+            m_rows.reserve(size_t(std::clamp<qint64>(count.integer(0), 0, 1 << 20)));
+        SharedTexts ranks;
+        Db::Cursor rows(db,
+                        QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien FROM ludzie"));
+        while (rows.next()) {
+            Person &person = m_rows.emplace_back();
+            person.id = rows.integer(0);
+            person.group = rows.wholeNumber(1).value_or(-1);
+            person.name = rows.joinedText(2, 3, u' ', &person.surnameLength);
+            person.stopien = ranks.text(rows, 4);
+        }
+        if (m_rows.empty())
+            return;
+        const auto [low, high] =
+            std::minmax_element(m_rows.cbegin(), m_rows.cend(),
+                                [](const Person &a, const Person &b) { return a.id < b.id; });
+        m_first = low->id;
+        // Ids are nearly always numbered from one up: a table by id, else a hash.
+        const quint64 span = quint64(high->id) - quint64(low->id);
+        const bool dense = span < quint64(4 * m_rows.size() + 1024);
+        if (dense)
+            m_byId.assign(size_t(span) + 1, 0);
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            // A later row of an id stands for it, as a hash insert would have it.
+            if (dense)
+                m_byId[size_t(quint64(m_rows[i].id) - quint64(m_first))] = int(i) + 1;
+            else
+                m_sparse.insert(m_rows[i].id, int(i));
+        }
     }
-    return people;
-}
+
+    // The person of an id kept as text, or null.
+    Person *find(QByteArrayView idText)
+    {
+        const std::optional<qint64> id = WholeNumber::parseUtf8(idText);
+        if (!id)
+            return nullptr;
+        if (!m_byId.empty()) {
+            const quint64 at = quint64(*id) - quint64(m_first);
+            if (*id < m_first || at >= m_byId.size())
+                return nullptr;
+            const int row = m_byId[size_t(at)];
+            return row > 0 ? &m_rows[size_t(row - 1)] : nullptr;
+        }
+        const auto it = m_sparse.constFind(*id);
+        return it == m_sparse.constEnd() ? nullptr : &m_rows[size_t(*it)];
+    }
+
+private:
+    std::vector<Person> m_rows;
+    qint64 m_first = 0;
+    std::vector<int> m_byId; // 1 + the row of each id from m_first on; 0: none
+    QHash<qint64, int> m_sparse;
+};
 
 QHash<qint64, QString> readGroups(Db::Database &db)
 {
@@ -338,13 +385,8 @@ std::optional<OpenedRoster> OpenRoster(const QString &path, Db::Database &db,
         roster.duties.append(service.attribute(QStringLiteral("Id")) + QChar(u'\0') +
                              service.attribute(QStringLiteral("Text")));
 
-    QHash<qint64, Person> people = readPeople(db);
+    People people(db);
     const QHash<qint64, QString> groups = readGroups(db);
-    auto findPerson = [&](QByteArrayView idText) -> Person * {
-        const std::optional<qint64> id = WholeNumber::parseUtf8(idText);
-        const auto it = id ? people.find(*id) : people.end();
-        return it == people.end() ? nullptr : &*it;
-    };
 
     // Cell texts come from today's names and template, not from the file's
     // Nazwisko. A cell is made in one piece from its people's texts.
@@ -358,18 +400,19 @@ std::optional<OpenedRoster> OpenRoster(const QString &path, Db::Database &db,
         for (Xml::Node osoba = duty.node.firstChild(); osoba; osoba = osoba.nextSibling()) {
             if (!osoba.isElement("Osoba"))
                 continue;
-            Person *person = findPerson(osoba.attributeUtf8("Id"));
+            Person *person = people.find(osoba.attributeUtf8("Id"));
             const auto group = person ? groups.constFind(person->group) : groups.constEnd();
             if (!person || group == groups.constEnd()) {
                 roster.gaps = true;
                 continue;
             }
-            if (!person->cellText) {
+            if (!person->cellTextMade) {
                 person->cellText =
                     pattern.text(person->nazwisko(), person->imie(), person->stopien, *group);
+                person->cellTextMade = true;
             }
-            pieces.append(&*person->cellText);
-            size += person->cellText->size();
+            pieces.append(&person->cellText);
+            size += person->cellText.size();
             if (osoba.nextSiblingElement()) {
                 pieces.append(&Algorytmy::CellSeparator);
                 size += Algorytmy::CellSeparator.size();
@@ -390,15 +433,16 @@ std::optional<OpenedRoster> OpenRoster(const QString &path, Db::Database &db,
     const QList<Xml::Node> items = grandchildren(root, "Counter", "Item");
     SharedTexts counts;
     SharedTexts dates;
-    roster.people.reserve(items.size());
+    roster.people.reserve(size_t(items.size()));
     for (const Xml::Node &item : items) {
-        Person *person = findPerson(item.attributeUtf8("Id"));
+        Person *person = people.find(item.attributeUtf8("Id"));
         if (!person || person->listed)
             continue;
         person->listed = true;
-        roster.people.append({person->id, person->name, groups.value(person->group),
-                              counts.text(item.attributeUtf8("Count")),
-                              dates.text(item.attributeUtf8("Date"))});
+        roster.people.push_back(
+            {person->id,
+             {person->name, groups.value(person->group), counts.text(item.attributeUtf8("Count"))},
+             dates.text(item.attributeUtf8("Date"))});
     }
     return roster;
 }

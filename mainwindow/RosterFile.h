@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "mainwindow/PeopleModel.h"
 
 #include <QDate>
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FlexGrid;
 
@@ -68,16 +70,6 @@ bool ExportCsv(const FlexGrid &grid, const QString &path, QString *error = nullp
 bool SaveCounts(Db::Database &db, const QDate &month, const QList<PersonCount> &people,
                 QString *error = nullptr);
 
-// A row of the list of people rebuilt from the Counter section.
-struct PersonRow
-{
-    qint64 id = 0;
-    QString name;
-    QString group;
-    QString count;
-    QString date;
-};
-
 // Everything the main window shows of an opened roster file.
 struct OpenedRoster
 {
@@ -88,7 +80,8 @@ struct OpenedRoster
     // The text of every cell of the days: row r, column c at
     // (r - 1) * duties.size() + (c - 1).
     QList<QString> cells;
-    QList<PersonRow> people;
+    // The list of people rebuilt from the Counter section, in its order.
+    std::vector<PeopleModel::Row> people;
     bool gaps = false; // people or groups missing from the database
 };
 
