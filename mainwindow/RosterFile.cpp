@@ -439,10 +439,11 @@ std::optional<OpenedRoster> OpenRoster(const QString &path, Db::Database &db,
         if (!person || person->listed)
             continue;
         person->listed = true;
-        roster.people.push_back(
-            {person->id,
-             {person->name, groups.value(person->group), counts.text(item.attributeUtf8("Count"))},
-             dates.text(item.attributeUtf8("Date"))});
+        // The cells are made: the person's name goes to the list's row.
+        roster.people.push_back({person->id,
+                                 {std::move(person->name), groups.value(person->group),
+                                  counts.text(item.attributeUtf8("Count"))},
+                                 dates.text(item.attributeUtf8("Date"))});
     }
     return roster;
 }
