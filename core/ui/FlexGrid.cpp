@@ -135,7 +135,8 @@ void FlexGrid::setRows(int count)
     while (rows() > count) {
         m_cells.removeLast();
         m_rowHeights.removeLast();
-        m_growSince.removeLast();
+        if (m_growSince.takeLast() != NotGrowing)
+            --m_growingRows;
         m_rowsFitted.removeLast();
     }
     while (rows() < count) {
@@ -239,7 +240,8 @@ void FlexGrid::setText(int row, int col, const QString &text)
     Cell &cell = m_cells[row][col];
     if (cell.text != text) {
         // The row grows to the old text for the columns fitted before.
-        grownHeight(row);
+        if (m_rowsFitted.at(row) < m_fits.size())
+            grownHeight(row);
         cell.text = text;
         cell.height = -1;
     }
@@ -353,25 +355,29 @@ int FlexGrid::cellHeight(const Cell &cell, int width, const QFont &font, bool wo
 
 int FlexGrid::grownHeight(int row) const
 {
-    int &fitted = m_rowsFitted[row];
     const int fits = int(m_fits.size());
+    const int fitted = m_rowsFitted.at(row);
     if (fitted < fits) {
-        int height = m_rowHeights[row];
-        for (int i = std::max(fitted, m_growSince[row]); i < fits; ++i) {
-            const Fit &fit = m_fits[i];
-            const FitContext &context = m_fitContexts[fit.context];
-            height = std::max(
-                height, cellHeight(m_cells[row][fit.col], std::max(1, fit.width - 2 * TextPadding),
-                                   context.font, context.wordWrap, context.generation));
+        int height = m_rowHeights.at(row);
+        for (int i = std::max(fitted, m_growSince.at(row)); i < fits; ++i) {
+            const Fit &fit = m_fits.at(i);
+            const FitContext &context = m_fitContexts.at(fit.context);
+            height =
+                std::max(height, cellHeight(m_cells.at(row).at(fit.col),
+                                            std::max(1, fit.width - 2 * TextPadding), context.font,
+                                            context.wordWrap, context.generation));
         }
         m_rowHeights[row] = height;
-        fitted = fits;
+        m_rowsFitted[row] = fits;
     }
-    return m_rowHeights[row];
+    return m_rowHeights.at(row);
 }
 
 void FlexGrid::growAllRows() const
 {
+    // Most grids never grow a row: nothing to look at.
+    if (m_fits.isEmpty())
+        return;
     for (int r = 0; r < rows(); ++r)
         grownHeight(r);
 }
@@ -398,8 +404,12 @@ void FlexGrid::growRowsToText(int firstRow)
                 since = 0;
         }
     }
-    for (int r = std::max(0, firstRow); r < rows(); ++r)
-        m_growSince[r] = std::min(m_growSince[r], int(m_fits.size()));
+    for (int r = std::max(0, firstRow); r < rows(); ++r) {
+        if (m_growSince[r] == NotGrowing) {
+            m_growSince[r] = int(m_fits.size());
+            ++m_growingRows;
+        }
+    }
     // Every column fits again: a text laid out before costs nothing.
     m_colsFitted.fill(false);
     fitShownColumns();
@@ -422,6 +432,9 @@ QList<QPair<int, int>> FlexGrid::shownCols() const
 
 void FlexGrid::fitShownColumns()
 {
+    // A grid whose rows keep their heights has nothing to fit.
+    if (m_growingRows == 0)
+        return;
     bool fitted = false;
     for (const auto &[c, x] : shownCols()) {
         if (m_colsFitted[c])
@@ -549,6 +562,8 @@ void FlexGrid::restoreState(const State &state)
     m_colData = state.colData;
     m_colAlignments = state.colAlignments;
     m_growSince = state.growSince;
+    m_growingRows = int(std::count_if(m_growSince.cbegin(), m_growSince.cend(),
+                                      [](int since) { return since != NotGrowing; }));
     m_rowsFitted = state.rowsFitted;
     m_colsFitted = state.colsFitted;
     m_fits = state.fits;

@@ -204,6 +204,7 @@ private:
     QList<Qt::Alignment> m_colAlignments;
     // Where in m_fits a row began to grow to its texts (growRowsToText), NotGrowing if never.
     QList<int> m_growSince;
+    int m_growingRows = 0;
     // How many of m_fits each row has been measured against.
     mutable QList<int> m_rowsFitted;
     QList<bool> m_colsFitted; // columns fitted since the last growRowsToText()
