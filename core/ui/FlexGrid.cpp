@@ -644,18 +644,27 @@ void FlexGrid::paintEvent(QPaintEvent *)
     // Rows grow to the columns that come into view before they are drawn.
     fitShownColumns();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), m_backColorBkg);
     const QRect visible = viewport()->rect();
     // The fixed rows, then the scrollable ones from the first shown on, until
     // the viewport is full: what lies beyond is not looked at.
     QList<QPair<int, int>> shownRows;
-    for (int r = 0, y = 0; r < rows() && y <= visible.bottom(); ++r) {
+    int bottom = 0;
+    for (int r = 0; r < rows() && bottom <= visible.bottom(); ++r) {
         if (r >= m_fixedRows && r < m_topRow)
             continue;
-        shownRows.append({r, y});
-        y += grownHeight(r);
+        shownRows.append({r, bottom});
+        bottom += grownHeight(r);
     }
     const QList<QPair<int, int>> cols = shownCols();
+    // The cells cover all but what lies right of and below them.
+    const int right = cols.isEmpty() ? 0 : cols.last().second + m_colWidths[cols.last().first];
+    if (right < visible.width())
+        painter.fillRect(QRect(right, 0, visible.width() - right, visible.height()),
+                         m_backColorBkg);
+    if (bottom < visible.height())
+        painter.fillRect(
+            QRect(0, bottom, std::min(right, visible.width()), visible.height() - bottom),
+            m_backColorBkg);
     for (const auto &[r, y] : shownRows) {
         for (const auto &[c, x] : cols) {
             const QRect rect(x, y, m_colWidths[c], m_rowHeights[r]);
