@@ -45,9 +45,10 @@ void ProgressBox::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, 0, done, height()), DoneColor);
     // The frame on the edge pixels, as a one-pixel pen draws it, in four
     // fills: a stroked outline costs a run's repaint as much as its text.
+    // On a scaled screen the pen's pixel is no longer the fills' one.
     const QColor frame = palette().color(QPalette::Mid);
     const QRect r = rect();
-    if (r.width() > 1 || r.height() > 1) {
+    if (devicePixelRatioF() == 1.0 && (r.width() > 1 || r.height() > 1)) {
         painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), frame);
         painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), frame);
         painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), frame);

@@ -617,11 +617,18 @@ void FlexGrid::paintCell(QPainter &painter, int row, int col, const QRect &rect)
         fore = fixed ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Text);
 
     painter.fillRect(rect, back);
-    // Grid lines on the right and bottom edge, as the cells' own.
-    painter.setPen(fixed ? palette().color(QPalette::Dark)
-                         : palette().color(QPalette::Midlight).darker(115));
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    // Grid lines on the right and bottom edge, as the cells' own: where a
+    // pixel is a pixel, fills draw what a one-pixel pen would, for less.
+    const QColor line =
+        fixed ? palette().color(QPalette::Dark) : palette().color(QPalette::Midlight).darker(115);
+    if (painter.device()->devicePixelRatioF() == 1.0) {
+        painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+        painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+    } else {
+        painter.setPen(line);
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
 
     if (!cell.text.isEmpty()) {
         QString shown = ShownText::cut(cell.text);

@@ -132,6 +132,12 @@ private Q_SLOTS:
         QCOMPARE(QColor(image.pixel(10, 40)), QColor(255, 192, 192));
         QCOMPARE(QColor(image.pixel(100, 75)), QColor(236, 136, 76));
         QVERIFY(QColor(image.pixel(60, 40)) != QColor(236, 136, 76));
+        // The cell's own lines on its right and bottom edge pixels, the rest its colour.
+        const QRgb line = grid.palette().color(QPalette::Midlight).darker(115).rgb();
+        QCOMPARE(image.pixel(119, 75), line);
+        QCOMPARE(image.pixel(100, 89), line);
+        QCOMPARE(QColor(image.pixel(118, 88)), QColor(236, 136, 76));
+        QCOMPARE(QColor(image.pixel(80, 60)), QColor(236, 136, 76));
 
         QSignalSpy spy(&grid, &FlexGrid::cellDoubleClicked);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, QPoint(95, 70));
