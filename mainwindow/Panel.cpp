@@ -799,6 +799,7 @@ void Panel::clear()
 {
     // A run empties the list it may have to put back: its rows move to the saved state.
     if (m_savedState && m_savedState->peopleInList) {
+        m_savedState->peopleOrder = m_people->order();
         m_savedState->people = m_people->takeRows();
         m_savedState->peopleInList = false;
     }
@@ -820,14 +821,19 @@ void Panel::beginPeople(std::vector<PeopleModel::Row> rows)
 void Panel::sortList(int column, Qt::SortOrder order)
 {
     m_lstLudzie->header()->setSortIndicator(column, order);
+    bool sorted = false;
     if (m_fillingPeople) {
         // The rows wait apart until the list takes them all at once.
         m_fillingPeople = false;
         m_people->setRows(std::exchange(m_pendingPeople, {}));
+        // A run over the roster shown lists its people again: the order the
+        // list had them in serves, where it was this one.
+        const PeopleModel::Order wanted{column, order};
+        sorted = m_savedState && !m_savedState->peopleInList &&
+                 m_savedState->peopleOrder == wanted &&
+                 m_people->sortLike(m_savedState->people, wanted);
     }
-    // A roster file keeps the rows in the order the list had: a row's look at
-    // its neighbour costs less than sorting what is in order already.
-    if (!m_people->isSorted(column, order))
+    if (!sorted)
         m_people->sort(column, order);
     // Laid out now, the list shows its scroll bar before its first paint
     // instead of painting every row again at the narrower width.

@@ -178,6 +178,7 @@ private:
         // The rows stay in lstLudzie until the run empties it; then they are kept here.
         bool peopleInList = true;
         std::vector<PeopleModel::Row> people;
+        PeopleModel::Order peopleOrder; // what the rows stood in in the list
         bool listaVisible = false;
         bool listVisible = false;
         bool calendarVisible = false;

@@ -6,6 +6,7 @@
 #include "core/ui/FlexGrid.h"
 #include "engine/Algorytmy.h"
 #include "mainwindow/Compression.h"
+#include "mainwindow/IdIndex.h"
 #include "masterdata/MasterDataCommon.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
@@ -103,71 +104,52 @@ struct Person
     QStringView imie() const { return QStringView(name).sliced(surnameLength + 1); }
 };
 
-// The people of the unit, kept in the order read: a roster names them in any
-// order, and tens of thousands of them scattered in a hash cost a trip to
-// memory each time one is found.
+// The people of the unit, kept in the order read and found by their ids.
 class People
 {
 public:
     // The columns the cells and the list show, read without a value kept
     // for every column of every row.
-    explicit People(Db::Database &db)
-    {
-        Db::Cursor count(db, QStringLiteral("SELECT count(*) FROM ludzie"));
-        if (count.next())
-            m_rows.reserve(size_t(std::clamp<qint64>(count.integer(0), 0, 1 << 20)));
-        SharedTexts ranks;
-        Db::Cursor rows(db,
-                        QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien FROM ludzie"));
-        while (rows.next()) {
-            Person &person = m_rows.emplace_back();
-            person.id = rows.integer(0);
-            person.group = rows.wholeNumber(1).value_or(-1);
-            person.name = rows.joinedText(2, 3, u' ', &person.surnameLength);
-            person.stopien = ranks.text(rows, 4);
-        }
-        if (m_rows.empty())
-            return;
-        const auto [low, high] =
-            std::minmax_element(m_rows.cbegin(), m_rows.cend(),
-                                [](const Person &a, const Person &b) { return a.id < b.id; });
-        m_first = low->id;
-        // Ids are nearly always numbered from one up: a table by id, else a hash.
-        const quint64 span = quint64(high->id) - quint64(low->id);
-        const bool dense = span < quint64(4 * m_rows.size() + 1024);
-        if (dense)
-            m_byId.assign(size_t(span) + 1, 0);
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            // A later row of an id stands for it, as a hash insert would have it.
-            if (dense)
-                m_byId[size_t(quint64(m_rows[i].id) - quint64(m_first))] = int(i) + 1;
-            else
-                m_sparse.insert(m_rows[i].id, int(i));
-        }
-    }
+    explicit People(Db::Database &db) : m_rows(read(db)), m_index(idsOf(m_rows)) {}
 
     // The person of an id kept as text, or null.
     Person *find(QByteArrayView idText)
     {
         const std::optional<qint64> id = WholeNumber::parseUtf8(idText);
-        if (!id)
-            return nullptr;
-        if (!m_byId.empty()) {
-            const quint64 at = quint64(*id) - quint64(m_first);
-            if (*id < m_first || at >= m_byId.size())
-                return nullptr;
-            const int row = m_byId[size_t(at)];
-            return row > 0 ? &m_rows[size_t(row - 1)] : nullptr;
-        }
-        const auto it = m_sparse.constFind(*id);
-        return it == m_sparse.constEnd() ? nullptr : &m_rows[size_t(*it)];
+        const qsizetype place = id ? m_index.find(*id) : -1;
+        return place >= 0 ? &m_rows[size_t(place)] : nullptr;
     }
 
 private:
+    static std::vector<Person> read(Db::Database &db)
+    {
+        std::vector<Person> people;
+        Db::Cursor count(db, QStringLiteral("SELECT count(*) FROM ludzie"));
+        if (count.next())
+            people.reserve(size_t(std::clamp<qint64>(count.integer(0), 0, 1 << 20)));
+        SharedTexts ranks;
+        Db::Cursor rows(db,
+                        QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien FROM ludzie"));
+        while (rows.next()) {
+            Person &person = people.emplace_back();
+            person.id = rows.integer(0);
+            person.group = rows.wholeNumber(1).value_or(-1);
+            person.name = rows.joinedText(2, 3, u' ', &person.surnameLength);
+            person.stopien = ranks.text(rows, 4);
+        }
+        return people;
+    }
+    static std::vector<qint64> idsOf(const std::vector<Person> &people)
+    {
+        std::vector<qint64> ids;
+        ids.reserve(people.size());
+        for (const Person &person : people)
+            ids.push_back(person.id);
+        return ids;
+    }
+
     std::vector<Person> m_rows;
-    qint64 m_first = 0;
-    std::vector<int> m_byId; // 1 + the row of each id from m_first on; 0: none
-    QHash<qint64, int> m_sparse;
+    IdIndex m_index;
 };
 
 QHash<qint64, QString> readGroups(Db::Database &db)
