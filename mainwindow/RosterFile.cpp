@@ -21,6 +21,10 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,16 +72,19 @@ std::optional<QPair<int, int>> parsePosition(QByteArrayView text)
 }
 
 // Texts that repeat over thousands of rows (ranks, counts, days of the last
-// duty), each made once from its bytes and shared.
+// duty), each made once from its bytes and shared. Looked up by the bytes
+// through the standard library's hash, which costs a fraction of Qt's one
+// for byte keys.
 class SharedTexts
 {
 public:
     const QString &text(QByteArrayView utf8)
     {
-        auto it = m_texts.find(QByteArray::fromRawData(utf8.data(), utf8.size()));
+        const std::string_view key(utf8.data(), size_t(utf8.size()));
+        auto it = m_texts.find(key);
         if (it == m_texts.end())
-            it = m_texts.insert(utf8.toByteArray(), QString::fromUtf8(utf8));
-        return *it;
+            it = m_texts.emplace(std::string(key), QString::fromUtf8(utf8)).first;
+        return it->second;
     }
     QString text(const Db::Cursor &row, int column)
     {
@@ -86,7 +93,15 @@ public:
     }
 
 private:
-    QHash<QByteArray, QString> m_texts;
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const
+        {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
 };
 
 struct Person
