@@ -386,7 +386,7 @@ bool FlexGrid::anyRowPending() const
 {
     const int fits = int(m_fits.size());
     for (int r = 0; r < rows(); ++r) {
-        if (std::max(m_rowsFitted[r], m_growSince[r]) < fits)
+        if (std::max(m_rowsFitted.at(r), m_growSince.at(r)) < fits)
             return true;
     }
     return false;
