@@ -405,6 +405,47 @@ private Q_SLOTS:
         QCOMPARE(column(0), byName);
     }
 
+    // A run over the roster shown lists its people in name order however the
+    // unit changed since the list was sorted: a person renamed, one added,
+    // two of one name.
+    void runOverRosterSortsItsPeople()
+    {
+        TestPanel panel;
+        panel.resize(1000, 700);
+        panel.show();
+        QTreeView *list = panel.lstLudzie();
+        auto names = [&] {
+            QStringList texts;
+            for (int i = 0; i < rowCount(list); ++i)
+                texts << textAt(list, i, 0) + u'|' + textAt(list, i, 1);
+            return texts;
+        };
+        auto run = [&] {
+            QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("create")));
+            QVERIFY(panel.xmlDocument());
+            Messages::clearShown();
+        };
+        run();
+        run();
+        QCOMPARE(names(),
+                 (QStringList{"Kowalski Jan|Alfa", "Nowak Adam|Alfa", "Wiśniewski Piotr|Beta"}));
+        exec(QStringLiteral("UPDATE ludzie SET nazwisko='Adamczyk' WHERE nazwisko='Nowak'"));
+        run();
+        QCOMPARE(names(),
+                 (QStringList{"Adamczyk Adam|Alfa", "Kowalski Jan|Alfa", "Wiśniewski Piotr|Beta"}));
+        exec(QStringLiteral(
+            "INSERT INTO ludzie (id_grupa, nazwisko, imie, stopien, mezczyzna, random) "
+            "VALUES ('2', 'Kowalski', 'Jan', 'szer.', 1, 40)"));
+        run();
+        QCOMPARE(names().size(), 4);
+        QCOMPARE(names().mid(0, 1), QStringList{"Adamczyk Adam|Alfa"});
+        QCOMPARE(names().mid(3), QStringList{"Wiśniewski Piotr|Beta"});
+        run();
+        QCOMPARE(names().size(), 4);
+        QCOMPARE(names().mid(0, 1), QStringList{"Adamczyk Adam|Alfa"});
+        QCOMPARE(names().mid(3), QStringList{"Wiśniewski Piotr|Beta"});
+    }
+
     // A run that fails after filling the list (no input makes it fail so
     // late) puts back the rows the list had, with their texts and tags.
     void listPutBackAfterLateFailure()
