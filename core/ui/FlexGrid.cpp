@@ -581,11 +581,13 @@ void FlexGrid::updateScrollBars()
     const int maxTop = lastTopRow();
     const int maxLeft = maxFirst(cols(), sizesOf(m_colWidths), m_fixedCols, viewport()->width());
     m_syncingBars = true;
+    // A page is what the last screenful shows: a click beside the handle
+    // moves by about the rows (columns) in view, however many there are.
     verticalScrollBar()->setRange(0, std::max(0, maxTop - m_fixedRows));
-    verticalScrollBar()->setPageStep(std::max(1, rows() / 4));
+    verticalScrollBar()->setPageStep(std::max(1, rows() - maxTop));
     verticalScrollBar()->setValue(m_topRow - m_fixedRows);
     horizontalScrollBar()->setRange(0, std::max(0, maxLeft - m_fixedCols));
-    horizontalScrollBar()->setPageStep(std::max(1, cols() / 4));
+    horizontalScrollBar()->setPageStep(std::max(1, cols() - maxLeft));
     horizontalScrollBar()->setValue(m_leftCol - m_fixedCols);
     m_syncingBars = false;
 }

@@ -2,6 +2,7 @@
 #include "tests/support/InkBounds.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -113,6 +114,42 @@ private Q_SLOTS:
         QVERIFY(grid.topRow() > 10);
         grid.setLeftCol(-3);
         QCOMPARE(grid.leftCol(), 1);
+    }
+
+    // A click in the scroll bar beside its handle moves by the rows (columns)
+    // in view, in a short grid as in one of thousands of rows.
+    void pageByTroughClick_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a month") << 32;
+        QTest::newRow("a large unit") << 20001;
+    }
+
+    void pageByTroughClick()
+    {
+        QFETCH(int, rows);
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.setRows(rows);
+        grid.setCols(60);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int shownRows = (grid.viewport()->height() - grid.rowHeight(0)) / grid.rowHeight(1);
+        const int shownCols = (grid.viewport()->width() - grid.colWidth(0)) / grid.colWidth(1);
+        QVERIFY(shownRows > 1 && shownCols > 1);
+
+        QScrollBar *down = grid.verticalScrollBar();
+        QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(down->width() / 2, down->height() - 20));
+        QTRY_VERIFY(grid.topRow() > 1);
+        QVERIFY2(std::abs(grid.topRow() - 1 - shownRows) <= 1,
+                 qPrintable(QString::number(grid.topRow())));
+
+        QScrollBar *across = grid.horizontalScrollBar();
+        QTest::mouseClick(across, Qt::LeftButton, {},
+                          QPoint(across->width() - 20, across->height() / 2));
+        QTRY_VERIFY(grid.leftCol() > 1);
+        QVERIFY2(std::abs(grid.leftCol() - 1 - shownCols) <= 1,
+                 qPrintable(QString::number(grid.leftCol())));
     }
 
     void paintsCellColoursAndDoubleClick()
