@@ -200,14 +200,11 @@ QString parseReason(pugi::xml_parse_status status)
     return QStringLiteral("Błędny dokument XML");
 }
 
-// Polish first, the parser's own words after it: "Brak elementu głównego
-// dokumentu, pozycja 15 (No document element found)".
+// The reason and where the parser stopped: "Brak elementu głównego
+// dokumentu, pozycja 15".
 QString describe(const pugi::xml_parse_result &result, qsizetype offset)
 {
-    return QStringLiteral("%1, pozycja %2 (%3)")
-        .arg(parseReason(result.status))
-        .arg(offset)
-        .arg(QString::fromUtf8(result.description()));
+    return QStringLiteral("%1, pozycja %2").arg(parseReason(result.status)).arg(offset);
 }
 
 } // namespace

@@ -341,11 +341,9 @@ void TestIdeaSend::badAnswersGiveTheXmlError_data()
                                 << QStringLiteral("Odpowiedź nie zawiera elementu /Doc/Result.");
     QTest::newRow("not well-formed")
         << ok << QByteArray("<Doc><Result>x</Doc>")
-        << QStringLiteral("Znacznik zamykający nie pasuje do otwierającego, pozycja 16 "
-                          "(Start-end tags mismatch)");
+        << QStringLiteral("Znacznik zamykający nie pasuje do otwierającego, pozycja 16");
     QTest::newRow("empty") << ok << QByteArray("")
-                           << QStringLiteral("Brak elementu głównego dokumentu, pozycja 0 "
-                                             "(No document element found)");
+                           << QStringLiteral("Brak elementu głównego dokumentu, pozycja 0");
     QTest::newRow("HTTP 404") << QByteArray("404 Not Found") << QByteArray("<html>brak</html>")
                               << QStringLiteral("Nie znaleziono usługi na serwerze (kod HTTP 404)");
     QTest::newRow("HTTP 500") << QByteArray("500 Internal Server Error") << QByteArray("")

@@ -193,18 +193,14 @@ void TestXmlDocument::parseError_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QString()
-                           << QStringLiteral("Brak elementu głównego dokumentu, pozycja 0 "
-                                             "(No document element found)");
-    QTest::newRow("mismatched tags")
-        << QStringLiteral("<a><b></a>")
-        << QStringLiteral("Znacznik zamykający nie pasuje do "
-                          "otwierającego, pozycja 8 (Start-end tags mismatch)");
-    QTest::newRow("unclosed attribute") << QStringLiteral("<a x=\"1/>")
-                                        << QStringLiteral("Błędny atrybut elementu, pozycja 6 "
-                                                          "(Error parsing element attribute)");
+                           << QStringLiteral("Brak elementu głównego dokumentu, pozycja 0");
+    QTest::newRow("mismatched tags") << QStringLiteral("<a><b></a>")
+                                     << QStringLiteral("Znacznik zamykający nie pasuje do "
+                                                       "otwierającego, pozycja 8");
+    QTest::newRow("unclosed attribute")
+        << QStringLiteral("<a x=\"1/>") << QStringLiteral("Błędny atrybut elementu, pozycja 6");
     QTest::newRow("text only") << QStringLiteral("no markup")
-                               << QStringLiteral("Brak elementu głównego dokumentu, pozycja 9 "
-                                                 "(No document element found)");
+                               << QStringLiteral("Brak elementu głównego dokumentu, pozycja 9");
     // What XML 1.0 forbids and the parser alone would let through.
     QTest::newRow("two roots") << QStringLiteral("<a/><b/>")
                                << QStringLiteral("Więcej niż jeden element główny dokumentu");
@@ -233,9 +229,8 @@ void TestXmlDocument::parseError_data()
         << QStringLiteral("Błędna nazwa atrybutu „b→” elementu „a”");
     // Counted in characters, not in the bytes of UTF-8.
     QTest::newRow("cut short") << QStringLiteral("<Baza><Dzień Id=\"1\">")
-                               << QStringLiteral(
-                                      "Znacznik zamykający nie pasuje do "
-                                      "otwierającego, pozycja 19 (Start-end tags mismatch)");
+                               << QStringLiteral("Znacznik zamykający nie pasuje do "
+                                                 "otwierającego, pozycja 19");
 }
 
 void TestXmlDocument::parseError()
