@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "tests/mainwindow/PanelFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/Menus.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/TestDatabase.h"
 
@@ -273,14 +274,16 @@ private Q_SLOTS:
         switch (action) {
         case Action::OpenRoster: {
             Panel panel;
+            panel.show();
             FileDialogs::setNextFileName(target);
-            panel.menuAction(QStringLiteral("mnuOpen"))->trigger();
+            Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuOpen")));
             expected = QStringLiteral("Wystąpił błąd przy otwiraniu pliku\r\n") + target +
                        QStringLiteral("\r\n") + reason;
             break;
         }
         case Action::SaveRoster: {
             Panel panel;
+            panel.show();
             const QString roster = path(QStringLiteral("dobry.swx"));
             QVERIFY(Compression::SaveFile(
                 roster, QStringLiteral("<Baza Date=\"2024-05-01\" Name=\"Maj\"><Services>"
@@ -288,7 +291,7 @@ private Q_SLOTS:
                             .arg(m_duty)));
             QVERIFY(panel.openRosterFile(roster));
             FileDialogs::setNextFileName(target);
-            panel.menuAction(QStringLiteral("mnuSave"))->trigger();
+            Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuSave")));
             expected = QStringLiteral("Nie udało się zapisać pliku\r\n") + target +
                        QStringLiteral("\r\n") + reason;
             break;

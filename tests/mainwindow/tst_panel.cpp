@@ -17,6 +17,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "tests/mainwindow/PanelFixture.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Mouse.h"
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
 
         QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("ludzie")));
         QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("sluzby")));
-        panel.menuAction(QStringLiteral("mnuAbout"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuAbout")));
         QCOMPARE(panel.opened, (QStringList{"Ludzie", "Sluzby", "About"}));
     }
 
@@ -186,7 +187,7 @@ private Q_SLOTS:
         panel.resize(1000, 700);
         panel.show();
         panel.setCurrFile(QStringLiteral("/tmp/kwiecien.swx"));
-        panel.menuAction(QStringLiteral("mnuNew"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuNew")));
         QCOMPARE(panel.opened, QStringList{QStringLiteral("BuildTable")});
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
 
@@ -648,13 +649,14 @@ private Q_SLOTS:
         QTemporaryDir folder;
         Module1::setAppPath(folder.path());
         TestPanel panel;
-        panel.menuAction(QStringLiteral("mnuPomocFile"))->trigger();
+        panel.show();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuPomocFile")));
         QCOMPARE(panel.shellPath, QString());
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Docs")));
         QFile pdf(folder.filePath(QStringLiteral("Docs/Help.pdf")));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.close();
-        panel.menuAction(QStringLiteral("mnuPomocFile"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuPomocFile")));
         QCOMPARE(QFileInfo(panel.shellPath), QFileInfo(pdf.fileName()));
         QVERIFY(Messages::shown().isEmpty());
         Module1::setAppPath(QString());

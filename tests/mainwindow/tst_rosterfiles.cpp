@@ -195,7 +195,7 @@ private Q_SLOTS:
 
         const QString file = path(QStringLiteral("MAJ.SWX"));
         FileDialogs::setNextFileName(file);
-        first.menuAction(QStringLiteral("mnuSave"))->trigger();
+        Menus::choose(first.menuBar(), first.menuAction(QStringLiteral("mnuSave")));
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
         QVERIFY(QFile::exists(file));
         QVERIFY(!QFile::exists(file + QStringLiteral(".swx")));
@@ -223,7 +223,7 @@ private Q_SLOTS:
         TestPanel second;
         second.show();
         FileDialogs::setNextFileName(file);
-        second.menuAction(QStringLiteral("mnuOpen"))->trigger();
+        Menus::choose(second.menuBar(), second.menuAction(QStringLiteral("mnuOpen")));
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
         QVERIFY(second.xmlDocument());
         QCOMPARE(second.xmlDocument()->documentElement().xml(), root.xml());
@@ -244,7 +244,7 @@ private Q_SLOTS:
         // Cancelling the dialog changes nothing.
         const Xml::Document *held = second.xmlDocument();
         FileDialogs::setNextFileName(QString());
-        second.menuAction(QStringLiteral("mnuOpen"))->trigger();
+        Menus::choose(second.menuBar(), second.menuAction(QStringLiteral("mnuOpen")));
         QCOMPARE(second.xmlDocument(), held);
         QCOMPARE(second.CurrFile(), file);
     }
@@ -485,11 +485,12 @@ private Q_SLOTS:
         QFETCH(int, filter);
         QFETCH(QString, written);
         TestPanel panel;
+        panel.show();
         QVERIFY(panel.openRosterFile(writeSmallRoster(QStringLiteral("maj.swx"))));
         Messages::clearShown();
         useProgramFolder();
         FileDialogs::setNextFileName(path(typed), filter);
-        panel.menuAction(QStringLiteral("mnuEksport"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuEksport")));
         Module1::setAppPath(QString());
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
         const QByteArray content = readAll(path(written));
@@ -699,6 +700,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         TestPanel panel;
+        panel.show();
         const QString good = writeSmallRoster(QStringLiteral("maj.swx"));
         QVERIFY(panel.openRosterFile(good));
         const Xml::Document *held = panel.xmlDocument();
@@ -714,7 +716,7 @@ private Q_SLOTS:
             file.write(content);
         }
         FileDialogs::setNextFileName(bad);
-        panel.menuAction(QStringLiteral("mnuOpen"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuOpen")));
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::shown().first().startsWith(RosterFile::OpenFailedText +
                                                       QStringLiteral("\r\n") + bad),
