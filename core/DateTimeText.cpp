@@ -159,6 +159,13 @@ QString format(qint64 seconds)
     return text;
 }
 
+bool writable(qint64 seconds)
+{
+    static const qint64 first = DateTimeText::seconds(QDate(1, 1, 1));
+    static const qint64 end = DateTimeText::seconds(QDate(10000, 1, 1));
+    return seconds >= first && seconds < end;
+}
+
 qint64 seconds(const QDate &date, int secondsOfDay)
 {
     return (date.toJulianDay() - EpochJulianDay) * SecondsPerDay + secondsOfDay;

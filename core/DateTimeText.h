@@ -39,6 +39,10 @@ QString format(qint64 seconds);
 // yyyy-mm-dd.
 QString dateText(const QDate &date);
 
+// Whether format() can write the instant: its year has four digits (1 to
+// 9999). Whoever may produce a later instant asks first.
+bool writable(qint64 seconds);
+
 qint64 seconds(const QDate &date, int secondsOfDay = 0);
 qint64 seconds(const Value &value);
 QDate dateOf(qint64 seconds);

@@ -829,6 +829,25 @@ std::optional<QList<DutyRecord>> ChosenDuties(Db::Database &db, const QList<qint
     return duties;
 }
 
+bool MonthFits(const QDate &month, const QList<DutyRecord> &duties, QString *error)
+{
+    const QDate firstDay(month.year(), month.month(), 1);
+    const QDate lastDay = firstDay.addDays(firstDay.daysInMonth() - 1);
+    for (const DutyRecord &duty : duties) {
+        const DutyTimes times = timesOn(lastDay, duty);
+        if (!DateTimeText::writable(times.end) || !DateTimeText::writable(times.endWithRest)) {
+            if (error)
+                *error = monthTitle(firstDay) +
+                         QStringLiteral(" nie może zostać utworzony: służba \"%1\" ostatniego "
+                                        "dnia miesiąca kończy się (wraz z odpoczynkiem) po "
+                                        "31.12.9999, a program nie zapisuje późniejszych dat.")
+                             .arg(duty.name);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &host,
                       const GenerationRequest &request, QString *error)
 {
@@ -863,6 +882,8 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
     if (!chosenDuties)
         return fail(text);
     const QList<DutyRecord> &duties = *chosenDuties;
+    if (!MonthFits(firstDay, duties, &text))
+        return fail(text);
     QStringList dutyIds;
     for (const DutyRecord &duty : duties)
         dutyIds << QString::number(duty.id);

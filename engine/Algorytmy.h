@@ -2,6 +2,7 @@
 
 #include "engine/GenerationHost.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -37,6 +38,11 @@ struct DutyRecord
 // *error, when sluzby cannot be read or a start time does not convert.
 std::optional<QList<DutyRecord>> ChosenDuties(Db::Database &db, const QList<qint64> &dutyIds,
                                               QString *error = nullptr);
+
+// Whether a run of the month can write every time it reaches: the last
+// day's duties end, with their rest, within what yyyy-mm-dd holds. Else
+// false, and *error says so in Polish.
+bool MonthFits(const QDate &month, const QList<DutyRecord> &duties, QString *error = nullptr);
 
 // The places of one grid cell are joined by this text.
 inline const QString CellSeparator = QStringLiteral("\r\n\r\n");

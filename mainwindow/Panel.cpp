@@ -328,8 +328,12 @@ void Panel::MakeOpened(bool opened)
     m_mnuSave->setEnabled(opened);
     m_mnuEksport->setEnabled(opened);
     m_mnuClose->setEnabled(opened);
-    m_toolBar1->ListItems()->Item(QStringLiteral("bilans"))->setEnabled(opened);
-    m_toolBar1->ListItems()->Item(QStringLiteral("wykluczenia"))->setEnabled(opened);
+    // An item redraws itself when set, changed or not.
+    for (const char *key : {"bilans", "wykluczenia"}) {
+        TBNItem *item = m_toolBar1->ListItems()->Item(QString::fromLatin1(key));
+        if (item->Enabled() != opened)
+            item->setEnabled(opened);
+    }
     if (!opened)
         layoutControls();
     else
@@ -485,20 +489,20 @@ bool Panel::openRosterFile(const QString &path)
         return false;
     }
     // A size option the grid refuses has been shown there; the grid is untouched.
+    const qsizetype columns = roster->duties.size();
     if (!Module1::ShowScheduleGrid(*m_lista, roster->month, std::move(roster->duties)))
         return false;
-    for (auto it = roster->cells.cbegin(); it != roster->cells.cend(); ++it)
-        m_lista->setText(it.key().first, it.key().second, it.value());
+    for (qsizetype i = 0; i < roster->cells.size(); ++i) {
+        if (!roster->cells[i].isEmpty())
+            m_lista->setText(int(i / columns) + 1, int(i % columns) + 1, roster->cells[i]);
+    }
 
     m_xmlDocument = std::move(roster->document);
     m_modified = false;
     m_rosterPath = path;
     m_currDate = roster->month;
     m_toolBar1->setTitle(roster->title);
-    beginPeople();
-    m_pendingPeople.reserve(roster->people.size());
-    for (const RosterFile::PersonRow &row : std::as_const(roster->people))
-        addPersonRow(row.id, row.name, row.group, row.count, row.date);
+    beginPeople(std::move(roster->people));
 
     m_lista->growRowsToText(0);
     m_lista->show();
@@ -795,34 +799,41 @@ void Panel::clear()
 {
     // A run empties the list it may have to put back: its rows move to the saved state.
     if (m_savedState && m_savedState->peopleInList) {
+        m_savedState->peopleOrder = m_people->order();
         m_savedState->people = m_people->takeRows();
         m_savedState->peopleInList = false;
     }
     beginPeople();
 }
 
-void Panel::beginPeople()
+void Panel::beginPeople(std::vector<PeopleModel::Row> rows)
 {
-    // The rows to come are about as many as the list had.
+    // Rows added one by one are about as many as the list had.
     const size_t had =
         std::max(m_people->rows().size(), m_savedState ? m_savedState->people.size() : size_t(0));
     m_people->setRows({});
-    m_pendingPeople.clear();
-    m_pendingPeople.reserve(had);
+    m_pendingPeople = std::move(rows);
+    if (m_pendingPeople.empty())
+        m_pendingPeople.reserve(had);
     m_fillingPeople = true;
 }
 
 void Panel::sortList(int column, Qt::SortOrder order)
 {
     m_lstLudzie->header()->setSortIndicator(column, order);
+    bool sorted = false;
     if (m_fillingPeople) {
         // The rows wait apart until the list takes them all at once.
         m_fillingPeople = false;
         m_people->setRows(std::exchange(m_pendingPeople, {}));
+        // A run over the roster shown lists its people again: the order the
+        // list had them in serves, where it was this one.
+        const PeopleModel::Order wanted{column, order};
+        sorted = m_savedState && !m_savedState->peopleInList &&
+                 m_savedState->peopleOrder == wanted &&
+                 m_people->sortLike(m_savedState->people, wanted);
     }
-    // A roster file keeps the rows in the order the list had: a row's look at
-    // its neighbour costs less than sorting what is in order already.
-    if (!m_people->isSorted(column, order))
+    if (!sorted)
         m_people->sort(column, order);
     // Laid out now, the list shows its scroll bar before its first paint
     // instead of painting every row again at the narrower width.

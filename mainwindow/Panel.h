@@ -161,8 +161,9 @@ private:
     // Between beginPeople() and the next sort the rows wait apart from the list.
     void addPersonRow(qint64 id, const QString &name, const QString &group, const QString &count,
                       const QString &lastDate);
-    // Empties lstLudzie; the rows added next go into it at once when it is sorted.
-    void beginPeople();
+    // Empties lstLudzie; the rows given and those added next go into it at
+    // once when it is sorted.
+    void beginPeople(std::vector<PeopleModel::Row> rows = {});
     // Sorts lstLudzie; waiting rows are sorted apart and handed over at once.
     void sortList(int column, Qt::SortOrder order);
     void paintBackground(QPainter &painter);
@@ -177,6 +178,7 @@ private:
         // The rows stay in lstLudzie until the run empties it; then they are kept here.
         bool peopleInList = true;
         std::vector<PeopleModel::Row> people;
+        PeopleModel::Order peopleOrder; // what the rows stood in in the list
         bool listaVisible = false;
         bool listVisible = false;
         bool calendarVisible = false;

@@ -1,9 +1,18 @@
 #include "mainwindow/PeopleModel.h"
 
 #include "core/Module1.h"
+#include "mainwindow/IdIndex.h"
 #include "platform/text/PolishOrder.h"
 
 #include <utility>
+
+QModelIndex PeopleModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= int(m_rows.size()) ||
+        column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
+}
 
 int PeopleModel::rowCount(const QModelIndex &parent) const
 {
@@ -39,6 +48,8 @@ bool PeopleModel::setData(const QModelIndex &index, const QVariant &value, int r
         (role != Qt::DisplayRole && role != Qt::EditRole))
         return false;
     m_rows[size_t(index.row())].texts[index.column()] = value.toString();
+    if (index.column() == m_order.column)
+        m_order = {};
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -61,7 +72,9 @@ QVariant PeopleModel::headerData(int section, Qt::Orientation orientation, int r
 
 Qt::ItemFlags PeopleModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    // Rows never have rows below them: the view need not ask.
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }
 
 bool PeopleModel::removeRows(int row, int count, const QModelIndex &parent)
@@ -78,13 +91,49 @@ void PeopleModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount)
         return;
-    QList<QString> texts;
-    texts.reserve(qsizetype(m_rows.size()));
-    for (const Row &r : m_rows)
-        texts.append(r.texts[column]);
-    const std::vector<qsizetype> places =
-        PolishOrder::sortedPlaces(texts, order == Qt::DescendingOrder);
+    // Rows in that order already (a roster file's keep the list's) need only
+    // a look at each neighbour.
+    if (!isSorted(column, order)) {
+        std::vector<QStringView> texts;
+        texts.reserve(m_rows.size());
+        for (const Row &r : m_rows)
+            texts.emplace_back(r.texts[column]);
+        reorder(PolishOrder::sortedPlaces(texts, order == Qt::DescendingOrder));
+    }
+    m_order = {column, order};
+}
 
+bool PeopleModel::sortLike(const std::vector<Row> &sorted, Order order)
+{
+    const int column = order.column;
+    if (column < 0 || column >= ColumnCount || sorted.size() != m_rows.size())
+        return false;
+    std::vector<qint64> ids;
+    ids.reserve(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        // Alike texts keep the order they come in, which may not be theirs.
+        if (i > 0 && sorted[i].texts[column] == sorted[i - 1].texts[column])
+            return false;
+        ids.push_back(sorted[i].id);
+    }
+    const IdIndex placeOf(ids);
+    if (placeOf.repeats())
+        return false;
+    std::vector<qsizetype> places(m_rows.size(), -1);
+    for (size_t j = 0; j < m_rows.size(); ++j) {
+        const qsizetype at = placeOf.find(m_rows[j].id);
+        if (at < 0 || places[size_t(at)] >= 0 ||
+            m_rows[j].texts[column] != sorted[size_t(at)].texts[column])
+            return false;
+        places[size_t(at)] = qsizetype(j);
+    }
+    reorder(places);
+    m_order = order;
+    return true;
+}
+
+void PeopleModel::reorder(const std::vector<qsizetype> &places)
+{
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The rows move in place, cycle by cycle: a second vector of 20,000 rows
     // would be fresh memory to fault in.
@@ -132,6 +181,7 @@ void PeopleModel::setRows(std::vector<Row> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_order = {};
     endResetModel();
 }
 
@@ -139,6 +189,7 @@ std::vector<PeopleModel::Row> PeopleModel::takeRows()
 {
     beginResetModel();
     std::vector<Row> rows = std::exchange(m_rows, {});
+    m_order = {};
     endResetModel();
     return rows;
 }
@@ -148,6 +199,7 @@ void PeopleModel::appendRow(Row row)
     const int at = rowCount();
     beginInsertRows({}, at, at);
     m_rows.push_back(std::move(row));
+    m_order = {};
     endInsertRows();
 }
 

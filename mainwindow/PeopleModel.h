@@ -29,6 +29,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
+    // The view asks for the index of every row whenever it lays the list out.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -44,6 +46,20 @@ public:
     // Whether the rows already stand in that order.
     bool isSorted(int column, Qt::SortOrder order) const;
 
+    // The order the last sort left the rows in; column -1 once rows were
+    // set, added or changed in that column since.
+    struct Order
+    {
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        bool operator==(const Order &) const = default;
+    };
+    Order order() const { return m_order; }
+    // sort(), when earlier rows of the same people stood in that order: the
+    // rows take their order. False, nothing moved, unless both have the
+    // same people with the same texts in the column, no two texts alike.
+    bool sortLike(const std::vector<Row> &sorted, Order order);
+
     const std::vector<Row> &rows() const { return m_rows; }
     const Row &row(int row) const { return m_rows[size_t(row)]; }
     // All rows at once, in place of the ones there.
@@ -55,5 +71,9 @@ public:
     int rowOf(qint64 id) const;
 
 private:
+    // Row places[i] of the rows goes to place i; the selection follows.
+    void reorder(const std::vector<qsizetype> &places);
+
     std::vector<Row> m_rows;
+    Order m_order;
 };

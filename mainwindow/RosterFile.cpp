@@ -6,6 +6,7 @@
 #include "core/ui/FlexGrid.h"
 #include "engine/Algorytmy.h"
 #include "mainwindow/Compression.h"
+#include "mainwindow/IdIndex.h"
 #include "masterdata/MasterDataCommon.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
@@ -17,10 +18,15 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace RosterFile {
 
@@ -51,49 +57,115 @@ std::optional<QString> storedDateTime(const QString &text)
     return DateTimeText::format(*value);
 }
 
-// "3.12" -> column 3, row 12.
-std::optional<QPair<int, int>> parsePosition(const QString &text)
+// "3.12" -> column 3, row 12, read from the attribute's bytes in place:
+// every place of the roster has one.
+std::optional<QPair<int, int>> parsePosition(QByteArrayView text)
 {
-    // Read in place: every place of the roster has one, read twice on opening.
-    const qsizetype dot = text.indexOf(u'.');
+    const qsizetype dot = text.indexOf('.');
     if (dot < 0)
         return std::nullopt;
-    const std::optional<qint64> col = WholeNumber::parse(QStringView(text).left(dot));
-    const std::optional<qint64> row = WholeNumber::parse(QStringView(text).mid(dot + 1));
+    const std::optional<qint64> col = WholeNumber::parseUtf8(text.first(dot));
+    const std::optional<qint64> row = WholeNumber::parseUtf8(text.sliced(dot + 1));
     if (!col || !row || !std::in_range<int>(*col) || !std::in_range<int>(*row))
         return std::nullopt;
     return QPair<int, int>(int(*col), int(*row));
 }
 
+// Texts that repeat over thousands of rows (ranks, counts, days of the last
+// duty), each made once from its bytes and shared. Looked up by the bytes
+// through the standard library's hash, which costs a fraction of Qt's one
+// for byte keys.
+class SharedTexts
+{
+public:
+    const QString &text(QByteArrayView utf8)
+    {
+        const std::string_view key(utf8.data(), size_t(utf8.size()));
+        auto it = m_texts.find(key);
+        if (it == m_texts.end())
+            it = m_texts.emplace(std::string(key), QString::fromUtf8(utf8)).first;
+        return it->second;
+    }
+    QString text(const Db::Cursor &row, int column)
+    {
+        const std::optional<QByteArrayView> bytes = row.textBytes(column);
+        return bytes ? text(*bytes) : row.text(column);
+    }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const
+        {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
 struct Person
 {
     qint64 id = 0;
     qint64 group = 0;
-    QString nazwisko;
-    QString imie;
+    QString name; // nazwisko, a blank, imie: the list's text
     QString stopien;
+    QString cellText; // made once, however many cells name the person
+    qsizetype surnameLength = 0;
+    bool cellTextMade = false;
+    bool listed = false;
+
+    QStringView nazwisko() const { return QStringView(name).first(surnameLength); }
+    QStringView imie() const { return QStringView(name).sliced(surnameLength + 1); }
 };
 
-// The columns the cells and the list show, read without a value kept for
-// every column of every row.
-QHash<qint64, Person> readPeople(Db::Database &db)
+// The people of the unit, kept in the order read and found by their ids.
+class People
 {
-    QHash<qint64, Person> people;
-    Db::Cursor count(db, QStringLiteral("SELECT count(*) FROM ludzie"));
-    if (count.next())
-        people.reserve(qsizetype(std::clamp<qint64>(count.integer(0), 0, 1 << 20)));
-    Db::Cursor rows(db, QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien FROM ludzie"));
-    while (rows.next()) {
-        Person person;
-        person.id = rows.integer(0);
-        person.group = rows.wholeNumber(1).value_or(-1);
-        person.nazwisko = rows.text(2);
-        person.imie = rows.text(3);
-        person.stopien = rows.text(4);
-        people.insert(person.id, std::move(person));
+public:
+    // The columns the cells and the list show, read without a value kept
+    // for every column of every row.
+    explicit People(Db::Database &db) : m_rows(read(db)), m_index(idsOf(m_rows)) {}
+
+    // The person of an id kept as text, or null.
+    Person *find(QByteArrayView idText)
+    {
+        const std::optional<qint64> id = WholeNumber::parseUtf8(idText);
+        const qsizetype place = id ? m_index.find(*id) : -1;
+        return place >= 0 ? &m_rows[size_t(place)] : nullptr;
     }
-    return people;
-}
+
+private:
+    static std::vector<Person> read(Db::Database &db)
+    {
+        std::vector<Person> people;
+        Db::Cursor count(db, QStringLiteral("SELECT count(*) FROM ludzie"));
+        if (count.next())
+            people.reserve(size_t(std::clamp<qint64>(count.integer(0), 0, 1 << 20)));
+        SharedTexts ranks;
+        Db::Cursor rows(db,
+                        QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien FROM ludzie"));
+        while (rows.next()) {
+            Person &person = people.emplace_back();
+            person.id = rows.integer(0);
+            person.group = rows.wholeNumber(1).value_or(-1);
+            person.name = rows.joinedText(2, 3, u' ', &person.surnameLength);
+            person.stopien = ranks.text(rows, 4);
+        }
+        return people;
+    }
+    static std::vector<qint64> idsOf(const std::vector<Person> &people)
+    {
+        std::vector<qint64> ids;
+        ids.reserve(people.size());
+        for (const Person &person : people)
+            ids.push_back(person.id);
+        return ids;
+    }
+
+    std::vector<Person> m_rows;
+    IdIndex m_index;
+};
 
 QHash<qint64, QString> readGroups(Db::Database &db)
 {
@@ -104,12 +176,84 @@ QHash<qint64, QString> readGroups(Db::Database &db)
     return groups;
 }
 
-Xml::Node nextElementSibling(const Xml::Node &node)
+// What "/Baza/<child>/<grandchild>" selects below the root element.
+QList<Xml::Node> grandchildren(const Xml::Node &root, const char *child, const char *grandchild)
 {
-    Xml::Node next = node.nextSibling();
-    while (next && next.type() != Xml::Node::Type::Element)
-        next = next.nextSibling();
-    return next;
+    QList<Xml::Node> list;
+    for (Xml::Node c = root.firstChild(); c; c = c.nextSibling()) {
+        if (!c.isElement(child))
+            continue;
+        for (Xml::Node g = c.firstChild(); g; g = g.nextSibling()) {
+            if (g.isElement(grandchild))
+                list.append(g);
+        }
+    }
+    return list;
+}
+
+// A roster file read and checked, with what the checks found on the way.
+struct CheckedRoster
+{
+    struct Duty
+    {
+        Xml::Node node;
+        int column = 0;
+        int row = 0;
+    };
+    std::unique_ptr<Xml::Document> document;
+    QDate month;
+    QList<Xml::Node> services; // /Baza/Services/ServiceItem
+    std::vector<Duty> duties;  // every Sluzba, in document order
+};
+
+std::optional<CheckedRoster> readChecked(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, FileErrors::reason(file));
+        return std::nullopt;
+    }
+    file.close();
+    // Straight from the file's bytes to the parser's UTF-8: a long text is
+    // converted once.
+    std::optional<QByteArray> text = Compression::InflateFile(path);
+    if (text)
+        text = Cp1250::decodeToUtf8(*text);
+    CheckedRoster roster;
+    roster.document = std::make_unique<Xml::Document>();
+    if (!text || !roster.document->loadOwnUtf8(std::move(*text))) {
+        setError(error, NotARoster);
+        return std::nullopt;
+    }
+
+    // What the main window reads must be there and make sense, or nothing is shown.
+    const Xml::Node root = roster.document->documentElement();
+    roster.month = ParseRosterDate(root.attribute(QStringLiteral("Date")));
+    if (!root.isElement("Baza") || !roster.month.isValid()) {
+        setError(error, NotARoster);
+        return std::nullopt;
+    }
+    roster.services = grandchildren(root, "Services", "ServiceItem");
+    for (const Xml::Node &service : std::as_const(roster.services)) {
+        if (!WholeNumber::parseUtf8(service.attributeUtf8("Id"))) {
+            setError(error, NotARoster);
+            return std::nullopt;
+        }
+    }
+    const int days = roster.month.daysInMonth();
+    const QList<Xml::Node> duties = root.selectNodes(QStringLiteral("//Sluzba"));
+    roster.duties.reserve(size_t(duties.size()));
+    for (const Xml::Node &duty : duties) {
+        const std::optional<QPair<int, int>> position =
+            parsePosition(duty.attributeUtf8("Position"));
+        if (!position || position->first < 1 || position->first > roster.services.size() ||
+            position->second < 1 || position->second > days) {
+            setError(error, NotARoster);
+            return std::nullopt;
+        }
+        roster.duties.push_back({duty, position->first, position->second});
+    }
+    return roster;
 }
 
 } // namespace
@@ -218,114 +362,85 @@ QDate ParseRosterDate(const QString &text)
 
 std::unique_ptr<Xml::Document> ReadRoster(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, FileErrors::reason(file));
-        return nullptr;
-    }
-    file.close();
-    // Straight from the file's bytes to the parser's UTF-8: a long text is
-    // converted once.
-    std::optional<QByteArray> text = Compression::InflateFile(path);
-    if (text)
-        text = Cp1250::decodeToUtf8(*text);
-    auto document = std::make_unique<Xml::Document>();
-    if (!text || !document->loadUtf8(*text)) {
-        setError(error, NotARoster);
-        return nullptr;
-    }
-
-    // What the main window reads must be there and make sense, or nothing is shown.
-    const Xml::Node root = document->documentElement();
-    const QDate month = ParseRosterDate(root.attribute(QStringLiteral("Date")));
-    if (root.name() != QLatin1String("Baza") || !month.isValid()) {
-        setError(error, NotARoster);
-        return nullptr;
-    }
-    const QList<Xml::Node> services =
-        document->selectNodes(QStringLiteral("/Baza/Services/ServiceItem"));
-    for (const Xml::Node &service : services) {
-        if (!WholeNumber::parse(service.attribute(QStringLiteral("Id")))) {
-            setError(error, NotARoster);
-            return nullptr;
-        }
-    }
-    const int days = month.daysInMonth();
-    for (const Xml::Node &duty : root.selectNodes(QStringLiteral("//Sluzba"))) {
-        const std::optional<QPair<int, int>> position =
-            parsePosition(duty.attribute(QStringLiteral("Position")));
-        if (!position || position->first < 1 || position->first > services.size() ||
-            position->second < 1 || position->second > days) {
-            setError(error, NotARoster);
-            return nullptr;
-        }
-    }
-    return document;
+    std::optional<CheckedRoster> roster = readChecked(path, error);
+    return roster ? std::move(roster->document) : nullptr;
 }
 
 std::optional<OpenedRoster> OpenRoster(const QString &path, Db::Database &db,
                                        const QString &cellShow, QString *error)
 {
-    OpenedRoster roster;
-    roster.document = ReadRoster(path, error);
-    if (!roster.document)
+    std::optional<CheckedRoster> checked = readChecked(path, error);
+    if (!checked)
         return std::nullopt;
+    OpenedRoster roster;
+    roster.document = std::move(checked->document);
+    roster.month = checked->month;
     const Xml::Node root = roster.document->documentElement();
-    roster.month = ParseRosterDate(root.attribute(QStringLiteral("Date")));
     roster.title = root.attributeStart(QStringLiteral("Name"), ShownText::Limit);
-    for (const Xml::Node &service :
-         roster.document->selectNodes(QStringLiteral("/Baza/Services/ServiceItem")))
+    roster.duties.reserve(checked->services.size());
+    for (const Xml::Node &service : std::as_const(checked->services))
         roster.duties.append(service.attribute(QStringLiteral("Id")) + QChar(u'\0') +
                              service.attribute(QStringLiteral("Text")));
 
-    const QHash<qint64, Person> people = readPeople(db);
+    People people(db);
     const QHash<qint64, QString> groups = readGroups(db);
-    auto findPerson = [&](const QString &idText) -> const Person * {
-        const std::optional<qint64> id = WholeNumber::parse(idText);
-        const auto it = id ? people.constFind(*id) : people.constEnd();
-        return it == people.constEnd() ? nullptr : &*it;
-    };
 
-    // Cell texts come from today's names and template, not from the file's Nazwisko;
-    // each person's text is made once, however many cells name the person.
-    QHash<qint64, QString> personTexts;
+    // Cell texts come from today's names and template, not from the file's
+    // Nazwisko. A cell is made in one piece from its people's texts.
+    const qsizetype columns = roster.duties.size();
+    roster.cells.resize(qsizetype(roster.month.daysInMonth()) * columns);
     const Algorytmy::CellPattern pattern(cellShow);
-    for (const Xml::Node &duty : root.selectNodes(QStringLiteral("//Sluzba"))) {
-        const QPair<int, int> position = *parsePosition(duty.attribute(QStringLiteral("Position")));
-        QString &cell = roster.cells[{position.second, position.first}];
-        for (const Xml::Node &osoba : duty.childElements(QStringLiteral("Osoba"))) {
-            const Person *person = findPerson(osoba.attribute(QStringLiteral("Id")));
+    QVarLengthArray<const QString *, 16> pieces;
+    for (const CheckedRoster::Duty &duty : checked->duties) {
+        pieces.clear();
+        qsizetype size = 0;
+        for (Xml::Node osoba = duty.node.firstChild(); osoba; osoba = osoba.nextSibling()) {
+            if (!osoba.isElement("Osoba"))
+                continue;
+            Person *person = people.find(osoba.attributeUtf8("Id"));
             const auto group = person ? groups.constFind(person->group) : groups.constEnd();
             if (!person || group == groups.constEnd()) {
                 roster.gaps = true;
                 continue;
             }
-            auto text = personTexts.find(person->id);
-            if (text == personTexts.end()) {
-                text = personTexts.insert(person->id, pattern.text(person->nazwisko, person->imie,
-                                                                   person->stopien, *group));
+            if (!person->cellTextMade) {
+                person->cellText =
+                    pattern.text(person->nazwisko(), person->imie(), person->stopien, *group);
+                person->cellTextMade = true;
             }
-            cell += *text;
-            if (nextElementSibling(osoba))
-                cell += Algorytmy::CellSeparator;
+            pieces.append(&person->cellText);
+            size += person->cellText.size();
+            if (osoba.nextSiblingElement()) {
+                pieces.append(&Algorytmy::CellSeparator);
+                size += Algorytmy::CellSeparator.size();
+            }
         }
+        QString &cell = roster.cells[(duty.row - 1) * columns + duty.column - 1];
+        if (cell.isEmpty() && pieces.size() == 1) {
+            cell = *pieces.first(); // one person's text, shared
+            continue;
+        }
+        cell.reserve(cell.size() + size);
+        for (const QString *piece : std::as_const(pieces))
+            cell += *piece;
     }
 
     // One row per person, as the list's keys are unique: a repeated Item is left
     // out, so a file cannot fill the list (and the month's counts) with copies.
-    const QList<Xml::Node> items =
-        roster.document->selectNodes(QStringLiteral("/Baza/Counter/Item"));
-    QSet<qint64> listed;
-    listed.reserve(items.size());
-    roster.people.reserve(items.size());
+    const QList<Xml::Node> items = grandchildren(root, "Counter", "Item");
+    SharedTexts counts;
+    SharedTexts dates;
+    roster.people.reserve(size_t(items.size()));
     for (const Xml::Node &item : items) {
-        const Person *person = findPerson(item.attribute(QStringLiteral("Id")));
-        if (!person || listed.contains(person->id))
+        Person *person = people.find(item.attributeUtf8("Id"));
+        if (!person || person->listed)
             continue;
-        listed.insert(person->id);
-        roster.people.append({person->id, person->nazwisko + u' ' + person->imie,
-                              groups.value(person->group), item.attribute(QStringLiteral("Count")),
-                              item.attribute(QStringLiteral("Date"))});
+        person->listed = true;
+        // The cells are made: the person's name goes to the list's row.
+        roster.people.push_back({person->id,
+                                 {std::move(person->name), groups.value(person->group),
+                                  counts.text(item.attributeUtf8("Count"))},
+                                 dates.text(item.attributeUtf8("Date"))});
     }
     return roster;
 }

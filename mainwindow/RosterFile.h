@@ -1,16 +1,16 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "mainwindow/PeopleModel.h"
 
 #include <QDate>
 #include <QList>
-#include <QMap>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FlexGrid;
 
@@ -70,16 +70,6 @@ bool ExportCsv(const FlexGrid &grid, const QString &path, QString *error = nullp
 bool SaveCounts(Db::Database &db, const QDate &month, const QList<PersonCount> &people,
                 QString *error = nullptr);
 
-// A row of the list of people rebuilt from the Counter section.
-struct PersonRow
-{
-    qint64 id = 0;
-    QString name;
-    QString group;
-    QString count;
-    QString date;
-};
-
 // Everything the main window shows of an opened roster file.
 struct OpenedRoster
 {
@@ -87,8 +77,11 @@ struct OpenedRoster
     QDate month;
     QString title;      // what a window can show of Name; the document keeps it whole
     QStringList duties; // id, NUL, header text; in column order
-    QMap<QPair<int, int>, QString> cells; // (row, column) -> text
-    QList<PersonRow> people;
+    // The text of every cell of the days: row r, column c at
+    // (r - 1) * duties.size() + (c - 1).
+    QList<QString> cells;
+    // The list of people rebuilt from the Counter section, in its order.
+    std::vector<PeopleModel::Row> people;
     bool gaps = false; // people or groups missing from the database
 };
 

@@ -16,59 +16,67 @@ constexpr int DefaultColWidth = 64;
 constexpr int TextPadding = 3;
 constexpr Qt::Alignment DefaultAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
-// Position of the first edge of index in a run of sizes: the fixed ones from
-// 0, then the scrollable ones from first on; -1 when index is scrolled out.
-int edgeOf(const QList<int> &sizes, int fixed, int first, int index)
+// Position of the first edge of index in a run of count sizes: the fixed
+// ones from 0, then the scrollable ones from first on; -1 when index is
+// scrolled out. size(i) is asked only for the sizes before index.
+template <typename Size> int edgeOf(int count, const Size &size, int fixed, int first, int index)
 {
     int pos = 0;
-    for (int i = 0; i < std::min<int>(fixed, sizes.size()); ++i) {
+    for (int i = 0; i < std::min(fixed, count); ++i) {
         if (i == index)
             return pos;
-        pos += sizes[i];
+        pos += size(i);
     }
     if (index < fixed || index < first)
         return -1;
-    for (int i = first; i < sizes.size(); ++i) {
+    for (int i = first; i < count; ++i) {
         if (i == index)
             return pos;
-        pos += sizes[i];
+        pos += size(i);
     }
     return -1;
 }
 
-int indexAt(const QList<int> &sizes, int fixed, int first, int pos)
+template <typename Size> int indexAt(int count, const Size &size, int fixed, int first, int pos)
 {
     if (pos < 0)
         return -1;
     int edge = 0;
-    for (int i = 0; i < std::min<int>(fixed, sizes.size()); ++i) {
-        edge += sizes[i];
+    for (int i = 0; i < std::min(fixed, count); ++i) {
+        edge += size(i);
         if (pos < edge)
             return i;
     }
-    for (int i = std::max(first, fixed); i < sizes.size(); ++i) {
-        edge += sizes[i];
+    for (int i = std::max(first, fixed); i < count; ++i) {
+        edge += size(i);
         if (pos < edge)
             return i;
     }
     return -1;
 }
 
-int maxFirst(const QList<int> &sizes, int fixed, int extent)
+// The sizes after the fixed ones are asked for from the last one back, only
+// as far as they fill the extent.
+template <typename Size> int maxFirst(int count, const Size &size, int fixed, int extent)
 {
     int room = extent;
-    for (int i = 0; i < std::min<int>(fixed, sizes.size()); ++i)
-        room -= sizes[i];
-    int first = int(sizes.size()) - 1;
+    for (int i = 0; i < std::min(fixed, count); ++i)
+        room -= size(i);
+    int first = count - 1;
     int used = 0;
     while (first >= fixed) {
-        used += sizes[first];
+        used += size(first);
         if (used > room)
             break;
         --first;
     }
     // first is now the last index that did not fit (or fixed - 1).
-    return std::max(fixed, std::min<int>(first + 1, int(sizes.size()) - 1));
+    return std::max(fixed, std::min(first + 1, count - 1));
+}
+
+auto sizesOf(const QList<int> &sizes)
+{
+    return [&sizes](int i) { return sizes[i]; };
 }
 
 } // namespace
@@ -77,8 +85,8 @@ QRect FlexGridGeometry::cellRect(int row, int col) const
 {
     if (row < 0 || col < 0 || row >= rowHeights.size() || col >= colWidths.size())
         return {};
-    const int x = edgeOf(colWidths, fixedCols, leftCol, col);
-    const int y = edgeOf(rowHeights, fixedRows, topRow, row);
+    const int x = edgeOf(int(colWidths.size()), sizesOf(colWidths), fixedCols, leftCol, col);
+    const int y = edgeOf(int(rowHeights.size()), sizesOf(rowHeights), fixedRows, topRow, row);
     if (x < 0 || y < 0)
         return {};
     return QRect(x, y, colWidths[col], rowHeights[row]);
@@ -86,8 +94,9 @@ QRect FlexGridGeometry::cellRect(int row, int col) const
 
 QPoint FlexGridGeometry::cellAt(const QPoint &pos) const
 {
-    const int col = indexAt(colWidths, fixedCols, leftCol, pos.x());
-    const int row = indexAt(rowHeights, fixedRows, topRow, pos.y());
+    const int col = indexAt(int(colWidths.size()), sizesOf(colWidths), fixedCols, leftCol, pos.x());
+    const int row =
+        indexAt(int(rowHeights.size()), sizesOf(rowHeights), fixedRows, topRow, pos.y());
     if (col < 0 || row < 0)
         return QPoint(-1, -1);
     return QPoint(col, row);
@@ -95,12 +104,12 @@ QPoint FlexGridGeometry::cellAt(const QPoint &pos) const
 
 int FlexGridGeometry::maxTopRow(int viewportHeight) const
 {
-    return maxFirst(rowHeights, fixedRows, viewportHeight);
+    return maxFirst(int(rowHeights.size()), sizesOf(rowHeights), fixedRows, viewportHeight);
 }
 
 int FlexGridGeometry::maxLeftCol(int viewportWidth) const
 {
-    return maxFirst(colWidths, fixedCols, viewportWidth);
+    return maxFirst(int(colWidths.size()), sizesOf(colWidths), fixedCols, viewportWidth);
 }
 
 FlexGrid::FlexGrid(QWidget *parent)
@@ -126,12 +135,15 @@ void FlexGrid::setRows(int count)
     while (rows() > count) {
         m_cells.removeLast();
         m_rowHeights.removeLast();
-        m_rowsGrow.removeLast();
+        if (m_growSince.takeLast() != NotGrowing)
+            --m_growingRows;
+        m_rowsFitted.removeLast();
     }
     while (rows() < count) {
         m_cells.append(QList<Cell>(cols()));
         m_rowHeights.append(height);
-        m_rowsGrow.append(false);
+        m_growSince.append(NotGrowing);
+        m_rowsFitted.append(int(m_fits.size()));
     }
     m_row = std::clamp(m_row, 0, std::max(0, rows() - 1));
     m_topRow = std::clamp(m_topRow, m_fixedRows, std::max(m_fixedRows, rows() - 1));
@@ -142,6 +154,9 @@ void FlexGrid::setRows(int count)
 void FlexGrid::setCols(int count)
 {
     count = std::max(0, count);
+    // The texts of the columns cut off count for the rows not measured yet.
+    if (count < cols() && anyRowPending())
+        growAllRows();
     m_colWidths.resize(count, DefaultColWidth);
     m_colData.resize(count, 0);
     m_colAlignments.resize(count, DefaultAlignment);
@@ -186,13 +201,15 @@ void FlexGrid::setColWidth(int col, int width)
 
 int FlexGrid::rowHeight(int row) const
 {
-    return row >= 0 && row < rows() ? m_rowHeights[row] : 0;
+    return row >= 0 && row < rows() ? grownHeight(row) : 0;
 }
 
 void FlexGrid::setRowHeight(int row, int height)
 {
     if (row < 0 || row >= rows())
         return;
+    // What the row grew to before is replaced, not what it grows to later.
+    grownHeight(row);
     m_rowHeights[row] = std::max(0, height);
     updateScrollBars();
     viewport()->update();
@@ -222,6 +239,9 @@ void FlexGrid::setText(int row, int col, const QString &text)
         return;
     Cell &cell = m_cells[row][col];
     if (cell.text != text) {
+        // The row grows to the old text for the columns fitted before.
+        if (m_rowsFitted.at(row) < m_fits.size())
+            grownHeight(row);
         cell.text = text;
         cell.height = -1;
     }
@@ -264,6 +284,8 @@ void FlexGrid::addItem(const QString &text)
 
 void FlexGrid::clear()
 {
+    if (anyRowPending())
+        growAllRows();
     for (auto &cells : m_cells)
         for (auto &cell : cells)
             cell = Cell();
@@ -310,30 +332,88 @@ int FlexGrid::textHeight(int row, int col) const
 {
     if (!valid(row, col))
         return 0;
-    const Cell &cell = m_cells[row][col];
+    return cellHeight(m_cells[row][col], std::max(1, colWidth(col) - 2 * TextPadding), font(),
+                      m_wordWrap, m_layoutGeneration);
+}
+
+int FlexGrid::cellHeight(const Cell &cell, int width, const QFont &font, bool wordWrap,
+                         int generation) const
+{
     if (cell.text.isEmpty())
         return 0;
-    const int width = std::max(1, colWidth(col) - 2 * TextPadding);
-    if (cell.height >= 0 && cell.heightWidth == width &&
-        cell.heightGeneration == m_layoutGeneration)
+    if (cell.height >= 0 && cell.heightWidth == width && cell.heightGeneration == generation)
         return cell.height;
     QString shown = ShownText::cut(cell.text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, width, 100000),
-                                                    m_wordWrap ? int(Qt::TextWordWrap) : 0, shown);
+    const QRect needed = QFontMetrics(font).boundingRect(
+        QRect(0, 0, width, 100000), wordWrap ? int(Qt::TextWordWrap) : 0, shown);
     cell.height = needed.height() + 2 + 2;
     cell.heightWidth = width;
-    cell.heightGeneration = m_layoutGeneration;
+    cell.heightGeneration = generation;
     return cell.height;
+}
+
+int FlexGrid::grownHeight(int row) const
+{
+    const int fits = int(m_fits.size());
+    const int fitted = m_rowsFitted.at(row);
+    if (fitted < fits) {
+        int height = m_rowHeights.at(row);
+        for (int i = std::max(fitted, m_growSince.at(row)); i < fits; ++i) {
+            const Fit &fit = m_fits.at(i);
+            const FitContext &context = m_fitContexts.at(fit.context);
+            height =
+                std::max(height, cellHeight(m_cells.at(row).at(fit.col),
+                                            std::max(1, fit.width - 2 * TextPadding), context.font,
+                                            context.wordWrap, context.generation));
+        }
+        m_rowHeights[row] = height;
+        m_rowsFitted[row] = fits;
+    }
+    return m_rowHeights.at(row);
+}
+
+void FlexGrid::growAllRows() const
+{
+    // Most grids never grow a row: nothing to look at.
+    if (m_fits.isEmpty())
+        return;
+    for (int r = 0; r < rows(); ++r)
+        grownHeight(r);
+}
+
+bool FlexGrid::anyRowPending() const
+{
+    const int fits = int(m_fits.size());
+    for (int r = 0; r < rows(); ++r) {
+        if (std::max(m_rowsFitted.at(r), m_growSince.at(r)) < fits)
+            return true;
+    }
+    return false;
 }
 
 void FlexGrid::growRowsToText(int firstRow)
 {
-    for (int r = std::max(0, firstRow); r < rows(); ++r)
-        m_rowsGrow[r] = true;
+    // Fittings every row has been measured against are done with.
+    if (!anyRowPending()) {
+        m_fits.clear();
+        m_fitContexts.clear();
+        m_rowsFitted.fill(0);
+        for (int &since : m_growSince) {
+            if (since != NotGrowing)
+                since = 0;
+        }
+    }
+    for (int r = std::max(0, firstRow); r < rows(); ++r) {
+        if (m_growSince[r] == NotGrowing) {
+            m_growSince[r] = int(m_fits.size());
+            ++m_growingRows;
+        }
+    }
     // Every column fits again: a text laid out before costs nothing.
     m_colsFitted.fill(false);
     fitShownColumns();
+    viewport()->update();
 }
 
 QList<QPair<int, int>> FlexGrid::shownCols() const
@@ -352,25 +432,22 @@ QList<QPair<int, int>> FlexGrid::shownCols() const
 
 void FlexGrid::fitShownColumns()
 {
-    bool grown = false;
+    // A grid whose rows keep their heights has nothing to fit.
+    if (m_growingRows == 0)
+        return;
+    bool fitted = false;
     for (const auto &[c, x] : shownCols()) {
         if (m_colsFitted[c])
             continue;
         m_colsFitted[c] = true;
-        for (int r = 0; r < rows(); ++r) {
-            if (!m_rowsGrow[r])
-                continue;
-            const int needed = textHeight(r, c);
-            if (needed > m_rowHeights[r]) {
-                m_rowHeights[r] = needed;
-                grown = true;
-            }
-        }
+        if (m_fitContexts.isEmpty() || m_fitContexts.last().generation != m_layoutGeneration)
+            m_fitContexts.append({font(), m_wordWrap, m_layoutGeneration});
+        m_fits.append({c, m_colWidths[c], int(m_fitContexts.size()) - 1});
+        fitted = true;
     }
-    if (grown) {
+    // The last rows decide how far the grid scrolls.
+    if (fitted)
         updateScrollBars();
-        viewport()->update();
-    }
 }
 
 void FlexGrid::changeEvent(QEvent *event)
@@ -388,10 +465,37 @@ void FlexGrid::setWordWrap(bool on)
     viewport()->update();
 }
 
+int FlexGrid::lastTopRow() const
+{
+    return maxFirst(
+        rows(), [this](int r) { return grownHeight(r); }, m_fixedRows, viewport()->height());
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    if (!valid(row, col))
+        return {};
+    const int x = edgeOf(cols(), sizesOf(m_colWidths), m_fixedCols, m_leftCol, col);
+    const int y = edgeOf(
+        rows(), [this](int r) { return grownHeight(r); }, m_fixedRows, m_topRow, row);
+    if (x < 0 || y < 0)
+        return {};
+    return QRect(x, y, m_colWidths[col], grownHeight(row));
+}
+
+QPoint FlexGrid::cellAt(const QPoint &pos) const
+{
+    const int col = indexAt(cols(), sizesOf(m_colWidths), m_fixedCols, m_leftCol, pos.x());
+    const int row = indexAt(
+        rows(), [this](int r) { return grownHeight(r); }, m_fixedRows, m_topRow, pos.y());
+    if (col < 0 || row < 0)
+        return QPoint(-1, -1);
+    return QPoint(col, row);
+}
+
 void FlexGrid::setTopRow(int row)
 {
-    const int top = std::clamp(row, m_fixedRows,
-                               std::max(m_fixedRows, layout().maxTopRow(viewport()->height())));
+    const int top = std::clamp(row, m_fixedRows, std::max(m_fixedRows, lastTopRow()));
     if (top == m_topRow)
         return;
     m_topRow = top;
@@ -402,7 +506,8 @@ void FlexGrid::setTopRow(int row)
 void FlexGrid::setLeftCol(int col)
 {
     const int left = std::clamp(col, m_fixedCols,
-                                std::max(m_fixedCols, layout().maxLeftCol(viewport()->width())));
+                                std::max(m_fixedCols, maxFirst(cols(), sizesOf(m_colWidths),
+                                                               m_fixedCols, viewport()->width())));
     if (left == m_leftCol)
         return;
     m_leftCol = left;
@@ -418,6 +523,7 @@ void FlexGrid::setBackColorBkg(const QColor &color)
 
 FlexGridGeometry FlexGrid::layout() const
 {
+    growAllRows();
     FlexGridGeometry g;
     g.colWidths = m_colWidths;
     g.rowHeights = m_rowHeights;
@@ -436,8 +542,11 @@ FlexGrid::State FlexGrid::saveState() const
     s.rowHeights = m_rowHeights;
     s.colData = m_colData;
     s.colAlignments = m_colAlignments;
-    s.rowsGrow = m_rowsGrow;
+    s.growSince = m_growSince;
+    s.rowsFitted = m_rowsFitted;
     s.colsFitted = m_colsFitted;
+    s.fits = m_fits;
+    s.fitContexts = m_fitContexts;
     s.row = m_row;
     s.col = m_col;
     s.topRow = m_topRow;
@@ -452,8 +561,13 @@ void FlexGrid::restoreState(const State &state)
     m_rowHeights = state.rowHeights;
     m_colData = state.colData;
     m_colAlignments = state.colAlignments;
-    m_rowsGrow = state.rowsGrow;
+    m_growSince = state.growSince;
+    m_growingRows = int(std::count_if(m_growSince.cbegin(), m_growSince.cend(),
+                                      [](int since) { return since != NotGrowing; }));
+    m_rowsFitted = state.rowsFitted;
     m_colsFitted = state.colsFitted;
+    m_fits = state.fits;
+    m_fitContexts = state.fitContexts;
     m_row = state.row;
     m_col = state.col;
     m_topRow = state.topRow;
@@ -464,15 +578,16 @@ void FlexGrid::restoreState(const State &state)
 
 void FlexGrid::updateScrollBars()
 {
-    const FlexGridGeometry g = layout();
-    const int maxTop = g.maxTopRow(viewport()->height());
-    const int maxLeft = g.maxLeftCol(viewport()->width());
+    const int maxTop = lastTopRow();
+    const int maxLeft = maxFirst(cols(), sizesOf(m_colWidths), m_fixedCols, viewport()->width());
     m_syncingBars = true;
+    // A page is what the last screenful shows: a click beside the handle
+    // moves by about the rows (columns) in view, however many there are.
     verticalScrollBar()->setRange(0, std::max(0, maxTop - m_fixedRows));
-    verticalScrollBar()->setPageStep(std::max(1, rows() / 4));
+    verticalScrollBar()->setPageStep(std::max(1, rows() - maxTop));
     verticalScrollBar()->setValue(m_topRow - m_fixedRows);
     horizontalScrollBar()->setRange(0, std::max(0, maxLeft - m_fixedCols));
-    horizontalScrollBar()->setPageStep(std::max(1, cols() / 4));
+    horizontalScrollBar()->setPageStep(std::max(1, cols() - maxLeft));
     horizontalScrollBar()->setValue(m_leftCol - m_fixedCols);
     m_syncingBars = false;
 }
@@ -504,11 +619,18 @@ void FlexGrid::paintCell(QPainter &painter, int row, int col, const QRect &rect)
         fore = fixed ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Text);
 
     painter.fillRect(rect, back);
-    // Grid lines on the right and bottom edge, as the cells' own.
-    painter.setPen(fixed ? palette().color(QPalette::Dark)
-                         : palette().color(QPalette::Midlight).darker(115));
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    // Grid lines on the right and bottom edge, as the cells' own: where a
+    // pixel is a pixel, fills draw what a one-pixel pen would, for less.
+    const QColor line =
+        fixed ? palette().color(QPalette::Dark) : palette().color(QPalette::Midlight).darker(115);
+    if (painter.device()->devicePixelRatioF() == 1.0) {
+        painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+        painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+    } else {
+        painter.setPen(line);
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
 
     if (!cell.text.isEmpty()) {
         QString shown = ShownText::cut(cell.text);
@@ -531,18 +653,27 @@ void FlexGrid::paintEvent(QPaintEvent *)
     // Rows grow to the columns that come into view before they are drawn.
     fitShownColumns();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), m_backColorBkg);
     const QRect visible = viewport()->rect();
     // The fixed rows, then the scrollable ones from the first shown on, until
     // the viewport is full: what lies beyond is not looked at.
     QList<QPair<int, int>> shownRows;
-    for (int r = 0, y = 0; r < rows() && y <= visible.bottom(); ++r) {
+    int bottom = 0;
+    for (int r = 0; r < rows() && bottom <= visible.bottom(); ++r) {
         if (r >= m_fixedRows && r < m_topRow)
             continue;
-        shownRows.append({r, y});
-        y += m_rowHeights[r];
+        shownRows.append({r, bottom});
+        bottom += grownHeight(r);
     }
     const QList<QPair<int, int>> cols = shownCols();
+    // The cells cover all but what lies right of and below them.
+    const int right = cols.isEmpty() ? 0 : cols.last().second + m_colWidths[cols.last().first];
+    if (right < visible.width())
+        painter.fillRect(QRect(right, 0, visible.width() - right, visible.height()),
+                         m_backColorBkg);
+    if (bottom < visible.height())
+        painter.fillRect(
+            QRect(0, bottom, std::min(right, visible.width()), visible.height() - bottom),
+            m_backColorBkg);
     for (const auto &[r, y] : shownRows) {
         for (const auto &[c, x] : cols) {
             const QRect rect(x, y, m_colWidths[c], m_rowHeights[r]);
@@ -555,7 +686,7 @@ void FlexGrid::paintEvent(QPaintEvent *)
 
 void FlexGrid::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint cell = layout().cellAt(event->position().toPoint());
+    const QPoint cell = cellAt(event->position().toPoint());
     if (cell.x() >= m_fixedCols && cell.y() >= m_fixedRows)
         setCurrentCell(cell.y(), cell.x());
     QAbstractScrollArea::mousePressEvent(event);
@@ -563,7 +694,7 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QPoint cell = layout().cellAt(event->position().toPoint());
+    const QPoint cell = cellAt(event->position().toPoint());
     if (cell.x() >= m_fixedCols && cell.y() >= m_fixedRows) {
         setCurrentCell(cell.y(), cell.x());
         Q_EMIT cellDoubleClicked(cell.y(), cell.x());
@@ -597,10 +728,10 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
     // Keep the current cell in view.
     if (row < m_topRow)
         setTopRow(row);
-    else if (layout().cellRect(row, col).bottom() > viewport()->height())
+    else if (cellRect(row, col).bottom() > viewport()->height())
         setTopRow(m_topRow + 1);
     if (col < m_leftCol)
         setLeftCol(col);
-    else if (layout().cellRect(row, col).right() > viewport()->width())
+    else if (cellRect(row, col).right() > viewport()->width())
         setLeftCol(m_leftCol + 1);
 }

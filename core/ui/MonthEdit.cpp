@@ -1,7 +1,9 @@
 #include "core/ui/MonthEdit.h"
 
+#include "core/Messages.h"
 #include "platform/clock/Clock.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -163,10 +165,62 @@ void MonthEdit::typeInYear(QChar c)
     if (m_typed.size() < 4) {
         lineEdit()->setText(monthName(m_date.month()) + u' ' + m_typed);
         lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+        watchClicks();
         return;
     }
     takeYear();
     selectField(YearField);
+}
+
+void MonthEdit::refuseYear()
+{
+    m_typed.clear();
+    showDate();
+    selectField(YearField);
+    Messages::exclamation(QStringLiteral("Błędna data! Rok musi być liczbą od %1 do %2.")
+                              .arg(FirstYear)
+                              .arg(LastYear));
+}
+
+void MonthEdit::watchClicks()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
+    qApp->installEventFilter(this);
+}
+
+// A click that moves the focus has taken or dropped the year already; one
+// that leaves the focus here would run a command on the month held before.
+bool MonthEdit::refuseClick(QObject *receiver, QEvent *event)
+{
+    bool refused = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        refused = m_refusedClick && receiver == m_refusedClick;
+        if (refused)
+            m_refusedClick = nullptr;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        m_refusedClick = nullptr;
+        auto *target = qobject_cast<QWidget *>(receiver);
+        refused = typingYear() && target && target != this && !isAncestorOf(target) &&
+                  target->window() == window();
+        if (refused) {
+            m_refusedClick = target;
+            refuseYear();
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!typingYear() && !m_refusedClick) {
+        m_watching = false;
+        qApp->removeEventFilter(this);
+    }
+    return refused;
 }
 
 void MonthEdit::takeYear()
@@ -204,6 +258,10 @@ void MonthEdit::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (typingYear()) {
+            refuseYear();
+            return;
+        }
         takeYear();
         selectField(m_field);
         // The window's own Enter (its default button) still follows.
@@ -263,6 +321,8 @@ void MonthEdit::focusOutEvent(QFocusEvent *event)
 
 bool MonthEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_watching && refuseClick(watched, event))
+        return true;
     if (watched != lineEdit())
         return QAbstractSpinBox::eventFilter(watched, event);
     switch (event->type()) {

@@ -130,8 +130,6 @@ void place(QWidget *window, const QWidget *over)
     const QSize room = area.size().shrunkBy(frame);
     const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
     const bool smaller = size != window->size();
-    if (smaller)
-        window->resize(size);
 
     const QSize outer = size.grownBy(frame);
     const QRect under = over ? over->frameGeometry() : area;
@@ -139,7 +137,10 @@ void place(QWidget *window, const QWidget *over)
                             area.left() + area.width(), outer.width());
     const int y = clampEdge(under.top() + (under.height() - outer.height()) / 2, area.top(),
                             area.top() + area.height(), outer.height());
-    window->move(x, y);
+    // Placed by its client area inside the frame: a position given with
+    // move() means the frame's corner, which the desktop on X11 does not
+    // know before the window is first shown, and puts the client area there.
+    window->setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), size));
 
     // Before its first window the desktop's frame is not known: a window
     // made smaller for the screen is left to the desktop to fit to the free

@@ -20,6 +20,8 @@ int g_timeout = 30000;
 
 namespace {
 
+// The Polish reason for a failure the request can meet; empty for one
+// nobody foresaw.
 QString networkReason(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -50,6 +52,9 @@ QString networkReason(QNetworkReply::NetworkError error)
     case QNetworkReply::ContentNotFoundError:
     case QNetworkReply::ContentGoneError:
         return QStringLiteral("Nie znaleziono usługi na serwerze");
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ContentConflictError:
+        return QStringLiteral("Serwer odrzucił zapytanie");
     case QNetworkReply::InternalServerError:
     case QNetworkReply::OperationNotImplementedError:
     case QNetworkReply::UnknownServerError:
@@ -58,20 +63,27 @@ QString networkReason(QNetworkReply::NetworkError error)
         return QStringLiteral("Usługa jest chwilowo niedostępna");
     case QNetworkReply::ProtocolFailure:
     case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolUnknownError:
         return QStringLiteral("Błędna odpowiedź serwera");
     default:
-        return QStringLiteral("Błąd połączenia z serwerem");
+        return {};
     }
 }
 
-// Polish first; then the HTTP status as the server gave it, or the
-// network's own text for a failure below HTTP (Qt's repeats the whole address).
-QString failureReason(QNetworkReply::NetworkError error, int status, const QString &phrase,
-                      const QString &technical)
+// Polish first; then the HTTP status the server gave, or a detail of the
+// program's own ("niepełna odpowiedź"). The network's own (English) text
+// only for a failure none of the reasons above names.
+QString failureReason(QNetworkReply::NetworkError error, int status, const QString &detail,
+                      const QString &technical = {})
 {
-    const QString detail =
-        status > 0 ? QStringLiteral("HTTP %1 %2").arg(status).arg(phrase).trimmed() : technical;
-    return networkReason(error) + QStringLiteral(" (") + detail + QLatin1Char(')');
+    QString reason = networkReason(error);
+    QString shown = status > 0 ? QStringLiteral("kod HTTP %1").arg(status) : detail;
+    if (reason.isEmpty()) {
+        reason = QStringLiteral("Błąd połączenia z serwerem");
+        if (shown.isEmpty())
+            shown = technical;
+    }
+    return shown.isEmpty() ? reason : reason + QStringLiteral(" (") + shown + QLatin1Char(')');
 }
 
 // The error Qt names for an HTTP status of 400 or more.
@@ -150,10 +162,8 @@ Answer getThroughQt(const QUrl &target)
         reply->error() == QNetworkReply::TimeoutError)
         answer.reason = TimeoutReason;
     else if (reply->error() != QNetworkReply::NoError)
-        answer.reason =
-            failureReason(reply->error(), status.isValid() ? status.toInt() : 0,
-                          reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
-                          reply->errorString());
+        answer.reason = failureReason(reply->error(), status.isValid() ? status.toInt() : 0,
+                                      QString(), reply->errorString());
     else
         answer.body = reply->readAll();
     return answer;
@@ -188,7 +198,6 @@ struct Received
 {
     QByteArray bytes;
     int status = 0;
-    QString phrase;
     QByteArray location;
     qint64 length = -1;
     bool chunked = false;
@@ -205,7 +214,6 @@ struct Received
         if (statusLine.size() < 2 || !statusLine.constFirst().startsWith("HTTP/"))
             return true; // status stays 0: not HTTP
         status = statusLine.at(1).toInt();
-        phrase = QString::fromLatin1(statusLine.mid(2).join(' '));
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QByteArray line = lines.at(i).trimmed();
             const qsizetype colon = line.indexOf(':');
@@ -297,26 +305,24 @@ Answer getExactly(const QUrl &target, const QByteArray &requestTarget)
     } else if (failed && !closedAfterAnswer && !received.complete()) {
         answer.reason = failureReason(errorOfSocket(failure), 0, QString(), socket.errorString());
     } else if (received.bodyStart < 0 || received.status < 100) {
-        answer.reason = failureReason(QNetworkReply::ProtocolFailure, 0, QString(),
-                                      QStringLiteral("brak nagłówka HTTP"));
+        answer.reason =
+            failureReason(QNetworkReply::ProtocolFailure, 0, QStringLiteral("brak nagłówka HTTP"));
     } else if (received.status >= 400) {
-        answer.reason = failureReason(errorOfStatus(received.status), received.status,
-                                      received.phrase, QString());
+        answer.reason = failureReason(errorOfStatus(received.status), received.status, QString());
     } else if (received.status >= 300 && !received.location.isEmpty()) {
         answer.redirect = target.resolved(QUrl::fromEncoded(received.location));
     } else if (received.status < 200 || received.status >= 300) {
-        answer.reason = failureReason(QNetworkReply::ProtocolFailure, received.status,
-                                      received.phrase, QString());
+        answer.reason = failureReason(QNetworkReply::ProtocolFailure, received.status, QString());
     } else {
         const QByteArray rest = received.bytes.mid(received.bodyStart);
         // A connection cut before the length the server gave is no answer.
         if (!received.chunked && rest.size() < received.length)
-            answer.reason = failureReason(QNetworkReply::ProtocolFailure, 0, QString(),
+            answer.reason = failureReason(QNetworkReply::ProtocolFailure, 0,
                                           QStringLiteral("niepełna odpowiedź"));
         else if (!received.chunked)
             answer.body = received.length >= 0 ? rest.left(received.length) : rest;
         else if (!dechunk(rest, &answer.body))
-            answer.reason = failureReason(QNetworkReply::ProtocolFailure, 0, QString(),
+            answer.reason = failureReason(QNetworkReply::ProtocolFailure, 0,
                                           QStringLiteral("niepełna odpowiedź"));
     }
     return answer;

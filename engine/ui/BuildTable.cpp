@@ -283,6 +283,11 @@ bool BuildTable::create()
         Messages::exclamation(QStringLiteral("Proszę podać przynajmniej jedną służbę!"));
         return false;
     }
+    // Refused while the dialog is still open, before the grid shows the month.
+    if (!Algorytmy::MonthFits(month(), *duties, &error)) {
+        Messages::exclamation(error);
+        return false;
+    }
     Algorytmy::GenerationRequest request;
     request.month = month();
     request.groupIds = ids(Groups);

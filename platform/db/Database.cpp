@@ -113,8 +113,8 @@ sqlite3 *openKeyed(const QString &path, const QString &key, int flags, QString *
         const QByteArray secret = key.toUtf8();
         rc = sqlite3_key(db, secret.constData(), int(secret.size()));
         if (rc != SQLITE_OK)
-            message = describe(QStringLiteral("Nie można ustawić klucza bazy danych"),
-                               QString::fromUtf8(sqlite3_errmsg(db)));
+            message = QStringLiteral("Nie można ustawić klucza bazy danych: ") +
+                      errorText(rc, QString::fromUtf8(sqlite3_errmsg(db)));
     }
     // Room for a large unit's whole file: a page read once is not read and
     // decrypted again by the next window or run (SQLite takes the memory as

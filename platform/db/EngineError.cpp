@@ -33,23 +33,41 @@ QString constraintReason(int resultCode)
 }
 
 // A plain SQLITE_ERROR names what is missing only in its text; a hand-edited
-// file usually lacks a table or a column.
-QString errorReason(const QString &technical)
+// file usually lacks a table or a column. Empty for any other.
+QString missingReason(const QString &technical)
 {
-    if (technical.startsWith(QLatin1String("no such table")))
-        return QStringLiteral("W bazie danych brakuje tabeli");
-    if (technical.startsWith(QLatin1String("no such column")))
-        return QStringLiteral("W bazie danych brakuje kolumny");
-    if (technical.startsWith(QLatin1String("no such collation")))
-        return QStringLiteral("Baza danych używa nieznanego porządku sortowania");
-    return QStringLiteral("Błąd polecenia bazy danych");
+    static const struct
+    {
+        QLatin1String prefix;
+        const char16_t *reason;
+    } missing[] = {
+        {QLatin1String("no such table: "), u"W bazie danych brakuje tabeli"},
+        {QLatin1String("no such column: "), u"W bazie danych brakuje kolumny"},
+        {QLatin1String("no such collation sequence: "),
+         u"Baza danych używa nieznanego porządku sortowania"},
+    };
+    for (const auto &entry : missing) {
+        if (technical.startsWith(entry.prefix))
+            return QString::fromUtf16(entry.reason) + QStringLiteral(" \"") +
+                   technical.mid(entry.prefix.size()).trimmed() + QLatin1Char('"');
+    }
+    // "table ludzie has no column named stopien", from an INSERT.
+    static const QLatin1String table("table "), hasNo(" has no column named ");
+    const qsizetype at = technical.indexOf(hasNo);
+    if (technical.startsWith(table) && at > table.size())
+        return QStringLiteral("W tabeli \"%1\" bazy danych brakuje kolumny \"%2\"")
+            .arg(technical.mid(table.size(), at - table.size()),
+                 technical.mid(at + hasNo.size()).trimmed());
+    return {};
 }
 
+// The Polish reason for a result code the program can meet; empty for one
+// nobody foresaw, whose own text is then all there is to say.
 QString reasonFor(int resultCode, const QString &technical)
 {
     switch (resultCode & 0xff) {
     case SQLITE_ERROR:
-        return errorReason(technical);
+        return missingReason(technical);
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return QStringLiteral("Brak uprawnień do bazy danych");
@@ -63,6 +81,8 @@ QString reasonFor(int resultCode, const QString &technical)
     case SQLITE_NOMEM:
         return QStringLiteral("Brak pamięci");
     case SQLITE_READONLY:
+        if (resultCode == SQLITE_READONLY_DBMOVED)
+            return QStringLiteral("Plik bazy danych przeniesiono lub usunięto w trakcie pracy");
         return QStringLiteral("Baza danych jest tylko do odczytu");
     case SQLITE_IOERR:
         return QStringLiteral("Błąd odczytu lub zapisu pliku bazy danych");
@@ -82,18 +102,20 @@ QString reasonFor(int resultCode, const QString &technical)
         return constraintReason(resultCode);
     case SQLITE_MISMATCH:
         return QStringLiteral("Niezgodny typ danych");
+    case SQLITE_NOLFS:
+        return QStringLiteral("Plik bazy danych jest za duży dla tego systemu");
     case SQLITE_NOTADB:
         // SQLCipher says so for a wrong key and for a damaged file too.
         return QStringLiteral("Plik nie jest bazą danych programu albo jest uszkodzony");
     default:
-        return QStringLiteral("Błąd bazy danych");
+        return {};
     }
 }
 
 // An open connection fails to open a file only when it must make one beside
 // the database: the journal of every write. A folder the user may only read
 // lets the file open and read, then refuses each change.
-QString folderReason(sqlite3 *db, const QString &technical)
+QString folderReason(sqlite3 *db)
 {
     const QString folder = QDir::toNativeSeparators(
         QFileInfo(QString::fromUtf8(sqlite3_db_filename(db, "main"))).absolutePath());
@@ -104,7 +126,7 @@ QString folderReason(sqlite3 *db, const QString &technical)
     const QByteArray path = QFile::encodeName(folder);
     const int code = ::access(path.constData(), W_OK) != 0 ? errno : sqlite3_system_errno(db);
     if (code == 0)
-        return describe(reason, technical);
+        return reason;
     return reason + QStringLiteral(": ") +
            FileErrors::reason(QFileDevice::OpenError, qt_error_string(code));
 }
@@ -128,7 +150,16 @@ QString describe(const QString &reason, const QString &technical)
 
 QString errorText(int resultCode, const QString &technical)
 {
-    return describe(reasonFor(resultCode, technical), technical);
+    const QString reason = reasonFor(resultCode, technical);
+    // A trigger's RAISE() says in its own words what the database refuses.
+    if (resultCode == SQLITE_CONSTRAINT_TRIGGER)
+        return describe(reason, technical);
+    if (!reason.isEmpty())
+        return reason;
+    const QString unknown = (resultCode & 0xff) == SQLITE_ERROR
+                                ? QStringLiteral("Błąd polecenia bazy danych")
+                                : QStringLiteral("Błąd bazy danych");
+    return describe(unknown, technical);
 }
 
 QString openingError(sqlite3 *db)
@@ -145,10 +176,18 @@ QString engineError(sqlite3 *db)
     const int code = sqlite3_extended_errcode(db);
     const QString technical = QString::fromUtf8(sqlite3_errmsg(db));
     if ((code & 0xff) == SQLITE_CANTOPEN)
-        return folderReason(db, technical);
+        return folderReason(db);
     if ((code & 0xff) == SQLITE_ERROR && technical.startsWith(QLatin1String("no such table")) &&
         cutShort(db))
-        return describe(QStringLiteral("Plik bazy danych jest uszkodzony"), technical);
+        return QStringLiteral("Plik bazy danych jest uszkodzony");
+    // The system's reason, which the engine words only in English.
+    const int system = sqlite3_system_errno(db);
+    if ((code & 0xff) == SQLITE_IOERR && system != 0) {
+        const bool reading = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
+        return errorText(code) + QStringLiteral(": ") +
+               FileErrors::reason(reading ? QFileDevice::ReadError : QFileDevice::WriteError,
+                                  qt_error_string(system));
+    }
     return errorText(code, technical);
 }
 

@@ -272,8 +272,7 @@ void Recordset::edit()
     m_editFailed = false;
     if (!hasCurrent()) {
         m_mode = EditMode::None;
-        m_error =
-            describe(QStringLiteral("Brak bieżącego rekordu"), QStringLiteral("no current record"));
+        m_error = QStringLiteral("Brak bieżącego rekordu");
         return;
     }
     m_mode = EditMode::Edit;
@@ -405,8 +404,7 @@ bool Recordset::remove()
 {
     m_mode = EditMode::None;
     if (!hasCurrent()) {
-        m_error =
-            describe(QStringLiteral("Brak bieżącego rekordu"), QStringLiteral("no current record"));
+        m_error = QStringLiteral("Brak bieżącego rekordu");
         return false;
     }
     if (!canWrite())

@@ -36,6 +36,15 @@ const Known &known()
             {ENFILE, u"Otwarto zbyt wiele plików"},
             {EIO, u"Błąd odczytu lub zapisu na dysku"},
             {EINVAL, u"Nieprawidłowa nazwa pliku"},
+            {ELOOP, u"Ścieżka zawiera zbyt wiele dowiązań symbolicznych"},
+            {EXDEV, u"Nie można przenieść pliku na inny dysk"},
+            {ENOTEMPTY, u"Folder nie jest pusty"},
+            {ENOMEM, u"Brak pamięci"},
+            {EAGAIN, u"Plik jest chwilowo niedostępny"},
+            {ENXIO, u"Urządzenie jest niedostępne"},
+            {ENODEV, u"Urządzenie jest niedostępne"},
+            {ESTALE, u"Plik na dysku sieciowym jest już niedostępny"},
+            {EOVERFLOW, u"Plik jest za duży"},
         };
         Known list;
         for (const auto &[code, polish] : codes)
@@ -100,15 +109,11 @@ QString categoryReason(QFileDevice::FileError error)
 
 QString reason(QFileDevice::FileError error, const QString &systemText)
 {
-    QString polish;
     for (const auto &[text, translated] : known()) {
-        if (!text.isEmpty() && systemText.contains(text, Qt::CaseInsensitive)) {
-            polish = translated;
-            break;
-        }
+        if (!text.isEmpty() && systemText.contains(text, Qt::CaseInsensitive))
+            return translated;
     }
-    if (polish.isEmpty())
-        polish = categoryReason(error);
+    const QString polish = categoryReason(error);
     // "Unknown error" tells the reader nothing the Polish text does not.
     if (systemText.isEmpty() || systemText == QLatin1String("Unknown error") ||
         systemText == polish)

@@ -3,10 +3,11 @@
 #include <QFileDevice>
 #include <QString>
 
-// Why a file could not be read or written, in Polish, with the system's own
-// text after it in parentheses: "Plik lub folder nie istnieje (No such file
-// or directory)". Every file failure the program reports gives its reason
-// through here, so one failure reads the same in every window.
+// Why a file could not be read or written, in Polish: "Plik lub folder nie
+// istnieje". Only a failure none of the known texts names keeps the
+// system's own after the kind of failure: "Błąd zapisu pliku (...)". Every
+// file failure the program reports gives its reason through here, so one
+// failure reads the same in every window.
 namespace FileErrors {
 
 QString reason(const QFileDevice &file);

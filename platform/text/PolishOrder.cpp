@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace PolishOrder {
 
@@ -99,23 +101,20 @@ public:
     bool usable() const { return m_usable; }
 
     // Each character's first level plus one, a zero, then each character's
-    // case: compared byte by byte, the order of compare().
-    bool appendSortKey(QStringView text, std::string *keys) const
+    // case, into the 2 * size + 1 bytes at out: compared byte by byte, the
+    // order of compare(). False, with out spoilt, for a text of other characters.
+    bool writeSortKey(QStringView text, char *out) const
     {
         const qsizetype n = text.size();
-        const size_t start = keys->size();
-        keys->resize(start + size_t(2 * n + 1));
-        char *out = keys->data() + start;
+        char *byCase = out + n + 1;
         out[n] = 0;
         const char16_t *units = text.utf16();
         for (qsizetype i = 0; i < n; ++i) {
             const int w = weight(units[i]);
-            if (w < 0) {
-                keys->resize(start);
+            if (w < 0)
                 return false;
-            }
             out[i] = char(1 + (w >> 1));
-            out[n + 1 + i] = char(w & 1);
+            byCase[i] = char(w & 1);
         }
         return true;
     }
@@ -129,6 +128,12 @@ public:
         // at the same place.
         const qsizetype common = std::min(a.size(), b.size());
         qsizetype at = 0;
+        if constexpr (std::is_same_v<Text, QStringView>) {
+            // A beginning of the same units weighs the same in both: each unit
+            // is looked up once (in UTF-8 a difference may fall inside a character).
+            while (at < common && a[at] == b[at] && weight(a[at].unicode()) >= 0)
+                ++at;
+        }
         int byCase = 0; // the first difference of the third level
         while (at < common) {
             const Char x = charAt(a, at);
@@ -264,7 +269,14 @@ int compare(QStringView a, QStringView b)
 bool appendSortKey(QStringView text, std::string *keys)
 {
     const TableOrder &table = tableOrder();
-    return table.usable() && table.appendSortKey(text, keys);
+    if (!table.usable())
+        return false;
+    const size_t start = keys->size();
+    keys->resize(start + size_t(2 * text.size() + 1));
+    if (table.writeSortKey(text, keys->data() + start))
+        return true;
+    keys->resize(start);
+    return false;
 }
 
 namespace {
@@ -273,6 +285,8 @@ namespace {
 // end: where two heads differ they order the keys as their bytes do.
 quint64 headOf(const char *key, size_t size, size_t at)
 {
+    if (at + 8 <= size)
+        return qFromBigEndian<quint64>(key + at);
     quint64 head = 0;
     for (size_t i = 0; i < 8; ++i)
         head = (head << 8) | (at + i < size ? quint8(key[at + i]) : 0);
@@ -284,14 +298,20 @@ quint64 headOf(const char *key, size_t size, size_t at)
 std::vector<qsizetype> sortedPlaces(const QList<QString> &texts, bool descending,
                                     const std::function<bool(qsizetype, qsizetype)> &tieLess)
 {
-    const auto n = size_t(texts.size());
-    // Keys of all texts in one buffer, sized first so that it never moves;
-    // one text without a key and all are compared as texts.
+    return sortedPlaces(std::vector<QStringView>(texts.cbegin(), texts.cend()), descending,
+                        tieLess);
+}
+
+std::vector<qsizetype> sortedPlaces(const std::vector<QStringView> &texts, bool descending,
+                                    const std::function<bool(qsizetype, qsizetype)> &tieLess)
+{
+    const size_t n = texts.size();
+    // Keys of all texts in one buffer, sized at once; one text without a key
+    // and all are compared as texts.
     size_t room = 0;
-    for (const QString &text : texts)
+    for (QStringView text : texts)
         room += size_t(2 * text.size() + 1);
-    std::string keys;
-    keys.reserve(room);
+    std::string keys(room, '\0');
     struct Entry
     {
         quint64 head[2]; // sixteen bytes of the key past what all keys share
@@ -300,11 +320,14 @@ std::vector<qsizetype> sortedPlaces(const QList<QString> &texts, bool descending
         qsizetype place;
     };
     std::vector<Entry> entries(n);
-    bool keyed = true;
+    const TableOrder &table = tableOrder();
+    bool keyed = table.usable();
+    char *out = keys.data();
     for (size_t i = 0; i < n; ++i) {
-        const size_t start = keys.size();
-        keyed = keyed && appendSortKey(texts[qsizetype(i)], &keys);
-        entries[i] = {{0, 0}, keys.data() + start, keys.size() - start, qsizetype(i)};
+        const size_t size = size_t(2 * texts[i].size() + 1);
+        keyed = keyed && table.writeSortKey(texts[i], out);
+        entries[i] = {{0, 0}, out, size, qsizetype(i)};
+        out += size;
     }
     if (keyed && n > 1) {
         // Names of a unit often begin alike ("sierż. ...", a common surname):
@@ -324,7 +347,7 @@ std::vector<qsizetype> sortedPlaces(const QList<QString> &texts, bool descending
     }
     auto order = [&](const Entry &a, const Entry &b) {
         if (!keyed)
-            return compare(texts[a.place], texts[b.place]);
+            return compare(texts[size_t(a.place)], texts[size_t(b.place)]);
         for (int h = 0; h < 2; ++h) {
             if (a.head[h] != b.head[h])
                 return a.head[h] < b.head[h] ? -1 : 1;

@@ -34,6 +34,9 @@ bool appendSortKey(QStringView text, std::string *keys);
 // the order tieLess gives their places. By sort keys where every text has one.
 std::vector<qsizetype> sortedPlaces(const QList<QString> &texts, bool descending,
                                     const std::function<bool(qsizetype, qsizetype)> &tieLess = {});
+// The same for texts kept elsewhere, which the caller need not copy.
+std::vector<qsizetype> sortedPlaces(const std::vector<QStringView> &texts, bool descending,
+                                    const std::function<bool(qsizetype, qsizetype)> &tieLess = {});
 // The same for UTF-8 texts (as SQLite keeps them), decoded as QString::fromUtf8
 // decodes them.
 int compareUtf8(QByteArrayView a, QByteArrayView b);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <pugixml.hpp>
 
@@ -30,13 +31,16 @@ constexpr bool isNameChar(char32_t c)
            (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-// What each ASCII character may be in a name: its first character, a later one.
-enum : unsigned char { StartsName = 1, InName = 2 };
+// What each byte may be in a name: its first character, a later one; a
+// byte beyond ASCII begins or continues a character to decode. NUL is none.
+enum : unsigned char { StartsName = 1, InName = 2, BeyondAscii = 4 };
 
-constexpr std::array<unsigned char, 128> AsciiInNames = [] {
-    std::array<unsigned char, 128> table{};
-    for (char32_t c = 0; c < 128; ++c)
-        table[c] = (isNameStartChar(c) ? StartsName : 0) | (isNameChar(c) ? InName : 0);
+constexpr std::array<unsigned char, 256> ByteInNames = [] {
+    std::array<unsigned char, 256> table{};
+    for (char32_t c = 0; c < 256; ++c) {
+        table[c] = c >= 0x80 ? BeyondAscii
+                             : (isNameStartChar(c) ? StartsName : 0) | (isNameChar(c) ? InName : 0);
+    }
     return table;
 }();
 
@@ -45,12 +49,16 @@ bool isName(const char *name)
     // The program's own names are ASCII: a table for them, nothing decoded.
     const auto *bytes = reinterpret_cast<const unsigned char *>(name);
     size_t size = 0;
-    for (; bytes[size] != 0 && bytes[size] < 0x80; ++size) {
-        if (!(AsciiInNames[bytes[size]] & (size == 0 ? StartsName : InName)))
-            return false;
+    unsigned char kind = ByteInNames[bytes[0]];
+    if (kind & StartsName) {
+        do
+            kind = ByteInNames[bytes[++size]];
+        while (kind & InName);
+        if (bytes[size] == 0)
+            return true;
     }
-    if (bytes[size] == 0)
-        return size > 0;
+    if (!(kind & BeyondAscii))
+        return false;
     size += std::strlen(name + size);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(QByteArrayView(name, qsizetype(size)));
@@ -73,22 +81,64 @@ QString shown(const char *name)
     return QStringLiteral("„") + text + QStringLiteral("”");
 }
 
-QString elementFault(const pugi::xml_node &element)
+bool namesOk(const pugi::xml_node &element, const char *const *names, int count, QString *fault)
 {
-    if (!isName(element.name()))
-        return QStringLiteral("Błędna nazwa elementu ") + shown(element.name());
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-        if (!isName(a.name()))
-            return QStringLiteral("Błędna nazwa atrybutu ") + shown(a.name()) +
-                   QStringLiteral(" elementu ") + shown(element.name());
-        for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
-            if (std::strcmp(a.name(), b.name()) == 0)
-                return QStringLiteral("Powtórzony atrybut ") + shown(a.name()) +
-                       QStringLiteral(" elementu ") + shown(element.name());
+    for (int i = 0; i < count; ++i) {
+        const char *name = names[i];
+        if (!isName(name)) {
+            *fault = QStringLiteral("Błędna nazwa atrybutu ") + shown(name) +
+                     QStringLiteral(" elementu ") + shown(element.name());
+            return false;
+        }
+        for (int j = i + 1; j < count; ++j) {
+            if (names[j][0] == name[0] && std::strcmp(names[j], name) == 0) {
+                *fault = QStringLiteral("Powtórzony atrybut ") + shown(name) +
+                         QStringLiteral(" elementu ") + shown(element.name());
+                return false;
+            }
         }
     }
-    return {};
+    return true;
 }
+
+// False, with the Polish reason in *fault, for an element whose name or
+// attribute names are no XML names or that has an attribute twice.
+bool elementOk(const pugi::xml_node &element, QString *fault)
+{
+    if (!isName(element.name())) {
+        *fault = QStringLiteral("Błędna nazwa elementu ") + shown(element.name());
+        return false;
+    }
+    // The names are read once (elements have few attributes): each is looked
+    // at against those after it, and most differ in their first byte.
+    constexpr int Room = 16;
+    const char *names[Room];
+    int count = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        if (count == Room) {
+            QVarLengthArray<const char *, 2 * Room> all(names, names + Room);
+            for (; a; a = a.next_attribute())
+                all.append(a.name());
+            return namesOk(element, all.constData(), int(all.size()), fault);
+        }
+        names[count++] = a.name();
+    }
+    return namesOk(element, names, count, fault);
+}
+
+// Every element below the one walked from, as pugixml walks them: without
+// recursion, so a deep file does not exhaust the stack, and without a call
+// into the library for each step.
+class ElementCheck : public pugi::xml_tree_walker
+{
+public:
+    QString fault;
+
+    bool for_each(pugi::xml_node &node) override
+    {
+        return node.type() != pugi::node_element || elementOk(node, &fault);
+    }
+};
 
 } // namespace
 
@@ -110,27 +160,13 @@ QString wellFormedFault(const pugi::xml_document &document)
     if (roots > 1)
         return QStringLiteral("Więcej niż jeden element główny dokumentu");
 
-    // Every element, depth first, without recursion: a deep file must not
-    // exhaust the stack.
-    const pugi::xml_node root = document.document_element();
-    pugi::xml_node node = root;
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            const QString fault = elementFault(node);
-            if (!fault.isEmpty())
-                return fault;
-        }
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node && node != root && !node.next_sibling())
-            node = node.parent();
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
-    }
-    return {};
+    pugi::xml_node root = document.document_element();
+    QString fault;
+    if (!root || !elementOk(root, &fault))
+        return fault;
+    ElementCheck check;
+    root.traverse(check);
+    return check.fault;
 }
 
 } // namespace Xml

@@ -200,14 +200,11 @@ QString parseReason(pugi::xml_parse_status status)
     return QStringLiteral("Błędny dokument XML");
 }
 
-// Polish first, the parser's own words after it: "Brak elementu głównego
-// dokumentu, pozycja 15 (No document element found)".
+// The reason and where the parser stopped: "Brak elementu głównego
+// dokumentu, pozycja 15".
 QString describe(const pugi::xml_parse_result &result, qsizetype offset)
 {
-    return QStringLiteral("%1, pozycja %2 (%3)")
-        .arg(parseReason(result.status))
-        .arg(offset)
-        .arg(QString::fromUtf8(result.description()));
+    return QStringLiteral("%1, pozycja %2").arg(parseReason(result.status)).arg(offset);
 }
 
 } // namespace
@@ -229,6 +226,12 @@ Node::Type Node::type() const
     default:
         return Type::Other;
     }
+}
+
+bool Node::isElement(const char *name) const
+{
+    const pugi::xml_node node = wrap(m_node);
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
 }
 
 QString Node::name() const
@@ -269,6 +272,11 @@ bool Node::hasAttribute(const QString &name) const
 QString Node::attribute(const QString &name) const
 {
     return fromUtf8(wrap(m_node).attribute(Utf8(name).constData()).value());
+}
+
+QByteArrayView Node::attributeUtf8(const char *name) const
+{
+    return QByteArrayView(wrap(m_node).attribute(name).value());
 }
 
 QString Node::inheritedAttribute(const QString &name) const
@@ -392,6 +400,14 @@ Node Node::firstChildElement(const QString &name) const
     return {};
 }
 
+Node Node::nextSiblingElement() const
+{
+    pugi::xml_node next = wrap(m_node).next_sibling();
+    while (next && next.type() != pugi::node_element)
+        next = next.next_sibling();
+    return Node(next.internal_object());
+}
+
 Node Node::appendElement(const QString &name)
 {
     pugi::xml_node node = wrap(m_node);
@@ -503,6 +519,7 @@ bool Document::keepIfWellFormed(QString *error)
     if (fault.isEmpty())
         return true;
     m_doc->reset();
+    m_text.clear();
     if (error)
         *error = fault;
     return false;
@@ -513,8 +530,23 @@ bool Document::loadXml(const QString &text, QString *error, Whitespace whitespac
     return loadUtf8(utf8(text), error, whitespace);
 }
 
+bool Document::loadOwnUtf8(QByteArray bytes, Whitespace whitespace)
+{
+    // The old document goes before the text it may point into.
+    m_doc->reset();
+    m_text = std::move(bytes);
+    if (m_doc->load_buffer_inplace(m_text.data(), size_t(m_text.size()), parseOptions(whitespace),
+                                   pugi::encoding_utf8))
+        return keepIfWellFormed(nullptr);
+    m_doc->reset();
+    m_text.clear();
+    return false;
+}
+
 bool Document::loadUtf8(const QByteArray &bytes, QString *error, Whitespace whitespace)
 {
+    m_doc->reset();
+    m_text.clear();
     const pugi::xml_parse_result result = m_doc->load_buffer(
         bytes.constData(), size_t(bytes.size()), parseOptions(whitespace), pugi::encoding_utf8);
     if (result)
@@ -532,6 +564,8 @@ bool Document::loadBytes(const QByteArray &bytes, QString *error, Whitespace whi
 {
     if (isWindows1250(encodingOfBytes(bytes)))
         return loadXml(Cp1250::decode(bytes), error, whitespace);
+    m_doc->reset();
+    m_text.clear();
     const pugi::xml_parse_result result = m_doc->load_buffer(
         bytes.constData(), size_t(bytes.size()), parseOptions(whitespace), pugi::encoding_auto);
     if (result)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -32,6 +33,8 @@ public:
     explicit operator bool() const { return m_node != nullptr; }
     bool operator==(const Node &other) const { return m_node == other.m_node; }
     Type type() const;
+    // An element of that name (ASCII, NUL-terminated).
+    bool isElement(const char *name) const;
 
     QString name() const;
     // Element: the concatenated text of all descendant text nodes. Text node: its value.
@@ -41,6 +44,11 @@ public:
 
     bool hasAttribute(const QString &name) const;
     QString attribute(const QString &name) const;
+    // The value's UTF-8 bytes as the document holds them, empty when there is
+    // none; valid while the attribute stays unchanged (name: ASCII,
+    // NUL-terminated). For readers of thousands of values that need no text
+    // of each: numbers, texts that repeat.
+    QByteArrayView attributeUtf8(const char *name) const;
     // Its first `length` characters (a character pair may be split): a
     // window showing part of a long value need not convert all of it.
     QString attributeStart(const QString &name, qsizetype length) const;
@@ -70,6 +78,8 @@ public:
     QList<Node> childElements(const QString &name = {}) const;
     // The first child element with the name, a null Node when there is none.
     Node firstChildElement(const QString &name) const;
+    // The next sibling that is an element, a null Node when there is none.
+    Node nextSiblingElement() const;
 
     // Appends a new element or text node as the last child; no line break is
     // added (XML::AddElement does that).
@@ -132,6 +142,10 @@ public:
     // The same from UTF-8 bytes, which saves a long text a conversion.
     bool loadUtf8(const QByteArray &utf8, QString *error = nullptr,
                   Whitespace whitespace = Whitespace::Keep);
+    // The same, parsed where the bytes lie: the document keeps them, and a
+    // long text is not copied once more. The parse changes the bytes, so no
+    // reason is given for a failure.
+    bool loadOwnUtf8(QByteArray utf8, Whitespace whitespace = Whitespace::Keep);
     // Parses bytes, decoding them by their declaration (UTF-8 by default;
     // windows-1250 when declared).
     bool loadBytes(const QByteArray &bytes, QString *error = nullptr,
@@ -158,6 +172,7 @@ private:
     bool keepIfWellFormed(QString *error);
 
     std::unique_ptr<pugi::xml_document> m_doc;
+    QByteArray m_text; // what a document parsed in place points into
 };
 
 } // namespace Xml

@@ -470,11 +470,17 @@ void TestCalendar::rightButtonMenu()
     const QList<QAction *> actions = f.cal.contextMenu()->actions();
     QCOMPARE(actions.size(), 1);
     QCOMPARE(actions.at(0)->text(), QString("Dzisiejsza data"));
-    actions.at(0)->trigger();
-    f.cal.contextMenu()->close();
+    QMenu *menu = f.cal.contextMenu();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions.at(0)).center());
+    QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(f.cal.Value(), Today);
     QCOMPARE(f.log, QStringList{"D"});
-    actions.at(0)->trigger(); // already today: nothing
+    // Already today: nothing.
+    QTest::mousePress(&f.cal, Qt::RightButton, {}, at);
+    QTest::mouseRelease(&f.cal, Qt::RightButton, {}, at);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions.at(0)).center());
+    QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(f.log, QStringList{"D"});
 }
 

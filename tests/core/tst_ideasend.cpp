@@ -341,16 +341,13 @@ void TestIdeaSend::badAnswersGiveTheXmlError_data()
                                 << QStringLiteral("Odpowiedź nie zawiera elementu /Doc/Result.");
     QTest::newRow("not well-formed")
         << ok << QByteArray("<Doc><Result>x</Doc>")
-        << QStringLiteral("Znacznik zamykający nie pasuje do otwierającego, pozycja 16 "
-                          "(Start-end tags mismatch)");
+        << QStringLiteral("Znacznik zamykający nie pasuje do otwierającego, pozycja 16");
     QTest::newRow("empty") << ok << QByteArray("")
-                           << QStringLiteral("Brak elementu głównego dokumentu, pozycja 0 "
-                                             "(No document element found)");
+                           << QStringLiteral("Brak elementu głównego dokumentu, pozycja 0");
     QTest::newRow("HTTP 404") << QByteArray("404 Not Found") << QByteArray("<html>brak</html>")
-                              << QStringLiteral(
-                                     "Nie znaleziono usługi na serwerze (HTTP 404 Not Found)");
+                              << QStringLiteral("Nie znaleziono usługi na serwerze (kod HTTP 404)");
     QTest::newRow("HTTP 500") << QByteArray("500 Internal Server Error") << QByteArray("")
-                              << QStringLiteral("Błąd serwera (HTTP 500 Internal Server Error)");
+                              << QStringLiteral("Błąd serwera (kod HTTP 500)");
 }
 
 void TestIdeaSend::badAnswersGiveTheXmlError()
@@ -392,8 +389,7 @@ void TestIdeaSend::refusedConnectionIsNamed()
     request.Show(IdeaSend::requestUrl(host, QStringLiteral("a@b.pl"), QStringLiteral("x")));
     QVERIFY(!request.Result());
     QCOMPARE(Messages::shown(),
-             QStringList{QStringLiteral(
-                 "Wystąpił błąd XML!\r\nSerwer odmówił połączenia (Connection refused)")});
+             QStringList{QStringLiteral("Wystąpił błąd XML!\r\nSerwer odmówił połączenia")});
 }
 
 void TestIdeaSend::formOpensOverItsOwner()

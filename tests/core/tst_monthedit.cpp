@@ -1,3 +1,4 @@
+#include "core/Messages.h"
 #include "core/ui/MonthEdit.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/TextPlace.h"
@@ -168,17 +169,19 @@ private Q_SLOTS:
             QCOMPARE(changed.last().first().toDate(), date);
     }
 
-    // A year begun is taken at Enter or when the focus leaves; one out of
-    // range is dropped; Backspace takes back a digit.
+    // A year begun is dropped when the focus leaves; Enter refuses it with a
+    // message, for it is not a year the box can hold. Backspace takes back
+    // a digit.
     void partYear_data()
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("leave"); // Tab to the other box, else Enter
         QTest::addColumn<int>("year");
-        QTest::newRow("Enter") << "203" << false << 2026;
-        QTest::newRow("Tab") << "203" << true << 2026;
-        QTest::newRow("Backspace") << "2031\b" << false << 2031;
-        QTest::newRow("Backspace, Enter") << "203\b9" << false << 2026;
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Enter") << "203" << false << 2026 << true;
+        QTest::newRow("Tab") << "203" << true << 2026 << false;
+        QTest::newRow("Backspace") << "2031\b" << false << 2031 << false;
+        QTest::newRow("Backspace, Enter") << "203\b9" << false << 2026 << true;
     }
 
     void partYear()
@@ -186,7 +189,10 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(bool, leave);
         QFETCH(int, year);
+        QFETCH(bool, refused);
+        Messages::clearShown();
         Window window(300);
+
         window.edit->setDate(QDate(2026, 12, 1));
         QVERIFY(Keyboard::showActive(window.top));
         clickField(window.edit, MonthEdit::YearField);
@@ -205,6 +211,10 @@ private Q_SLOTS:
         QCOMPARE(window.edit->date().year(), year);
         QCOMPARE(window.edit->text(), QStringLiteral("grudzień %1").arg(year));
         QCOMPARE(window.other->hasFocus(), leave);
+        QCOMPARE(Messages::shown(), refused
+                                        ? QStringList{QStringLiteral(
+                                              "Błędna data! Rok musi być liczbą od 1900 do 9999.")}
+                                        : QStringList());
     }
 
     // Arrow keys, the wheel and the box's arrows step the current field;

@@ -358,8 +358,7 @@ void TestStartup::openingAForeignFileFails()
     QCOMPARE(Messages::shown().size(), 1);
     // The engine's reason alone, in Polish.
     QCOMPARE(Messages::shown().constFirst(),
-             QStringLiteral("Plik nie jest bazą danych programu albo jest uszkodzony "
-                            "(file is encrypted or is not a database)"));
+             QStringLiteral("Plik nie jest bazą danych programu albo jest uszkodzony"));
     QCOMPARE(m_mainShown, 0);
     // The choice closes whatever the outcome; with no window left the program ends.
     QVERIFY(topLevel<SelectDatabase>().isEmpty());
@@ -510,13 +509,11 @@ void TestStartup::qtTextsArePolish()
 
     QSaveFile onFolder(m_dir->path());
     QVERIFY(!onFolder.open(QIODevice::WriteOnly));
-    QVERIFY2(FileErrors::reason(onFolder).startsWith(
-                 QStringLiteral("Podana ścieżka wskazuje folder, nie plik (")),
-             qPrintable(FileErrors::reason(onFolder)));
+    QCOMPARE(FileErrors::reason(onFolder),
+             QStringLiteral("Podana ścieżka wskazuje folder, nie plik"));
     QFile source(templatePath());
     QVERIFY(!source.copy(templatePath()));
-    QVERIFY2(FileErrors::reason(source).startsWith(QStringLiteral("Plik już istnieje (")),
-             qPrintable(FileErrors::reason(source)));
+    QCOMPARE(FileErrors::reason(source), QStringLiteral("Plik już istnieje"));
 }
 
 int main(int argc, char *argv[])

@@ -13,9 +13,11 @@
 #include "tests/support/Mouse.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TextPlace.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -58,6 +60,8 @@ void clickToolButton(const BuildTable &dialog, int index, const QString &text)
     ListBoxes::clickButton(dialog.findChild<QToolBar *>(QStringLiteral("tbButtons_%1").arg(index)),
                            text);
 }
+
+const QString ShortYear = QStringLiteral("Błędna data! Rok musi być liczbą od 1900 do 9999.");
 
 // "Stwórz", clicked in the shown dialog.
 [[nodiscard]] bool clickCreate(BuildTable &dialog)
@@ -327,6 +331,84 @@ private Q_SLOTS:
                      ->selectSingleNode(QStringLiteral("/Baza/Services/ServiceItem[@Id='5']"))
                      .attribute(QStringLiteral("Text")),
                  host.grid.text(0, 2));
+    }
+
+    // A year typed short of its four digits ("999") is no year the month box
+    // can hold: "Stwórz", clicked or reached with Enter, is refused before
+    // the grid is laid out, and the box shows its month again. The year
+    // typed whole is the run's.
+    void shortYearRefused()
+    {
+        Host host;
+        BuildTable dialog(host);
+        dialog.setMonth(QDate(2026, 12, 1));
+        QVERIFY(Keyboard::showActive(dialog));
+        QLineEdit *line = TestSupport::clickYear(dialog, QStringLiteral("poleData"));
+        QVERIFY(line);
+        Keyboard::type(QStringLiteral("999"));
+        QCOMPARE(line->text(), QStringLiteral("grudzień 999"));
+        QVERIFY(clickCreate(dialog));
+        QCOMPARE(Messages::shown(), QStringList{ShortYear});
+        QCOMPARE(line->text(), QStringLiteral("grudzień 2026"));
+        Keyboard::type(QStringLiteral("28"));
+        Keyboard::press(Qt::Key_Return);
+        QCOMPARE(Messages::shown(), (QStringList{ShortYear, ShortYear}));
+        QCOMPARE(line->text(), QStringLiteral("grudzień 2026"));
+        QVERIFY(host.calls.isEmpty());
+        QVERIFY(host.generation.calls.isEmpty());
+        QVERIFY(dialog.isVisible());
+
+        Keyboard::type(QStringLiteral("2028"));
+        QVERIFY(clickCreate(dialog));
+        QVERIFY(host.generation.roster);
+        QCOMPARE(host.caption, QStringLiteral("Grafik [2028-12] - Dorvat Kadrelo"));
+    }
+
+    // The stored times are yyyy-mm-dd hh:nn:ss: a duty of the month's last
+    // day that ends, with its rest, in the year 10000 could not be written.
+    // Such a month is refused while the dialog is open; one whose duties end
+    // by then is generated as any other.
+    void lastWritableMonth_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("rest");
+        QTest::addColumn<QString>("lastDuty"); // empty: refused
+        QTest::newRow("ends on the last day") << "08:00" << 8 << 0 << "9999-12-31 16:00:00";
+        QTest::newRow("ends at midnight") << "20:00" << 4 << 0 << QString();
+        QTest::newRow("ends the next day") << "20:00" << 8 << 0 << QString();
+        QTest::newRow("its rest ends the next day") << "08:00" << 8 << 16 << QString();
+    }
+    void lastWritableMonth()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, hours);
+        QFETCH(int, rest);
+        QFETCH(QString, lastDuty);
+        exec(QStringLiteral("DELETE FROM sluzby WHERE id=2"));
+        QVERIFY(
+            TestSupport::exec(*Globals::database(),
+                              QStringLiteral("UPDATE sluzby SET od=?, okres=?, rest=? WHERE id=5"),
+                              {start, hours, rest}));
+        Host host;
+        BuildTable dialog(host);
+        dialog.setMonth(QDate(9999, 12, 1));
+        QVERIFY(clickCreate(dialog));
+        if (lastDuty.isEmpty()) {
+            QCOMPARE(Messages::shown(),
+                     QStringList{QStringLiteral(
+                         "Grafik na grudzień 9999 nie może zostać utworzony: służba \"Patrol\" "
+                         "ostatniego dnia miesiąca kończy się (wraz z odpoczynkiem) po "
+                         "31.12.9999, a program nie zapisuje późniejszych dat.")});
+            QVERIFY(host.calls.isEmpty());
+            QVERIFY(host.generation.calls.isEmpty());
+            QVERIFY(dialog.isVisible());
+            return;
+        }
+        QVERIFY(host.generation.roster);
+        QCOMPARE(host.caption, QStringLiteral("Grafik [9999-12] - Dorvat Kadrelo"));
+        QVERIFY2(host.generation.persons.join(u'\n').contains(lastDuty),
+                 qPrintable(host.generation.persons.join(u'\n')));
     }
 
     // A run that hands nothing over leaves caption and calendar alone and

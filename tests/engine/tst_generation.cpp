@@ -260,14 +260,16 @@ void TestGeneration::failures_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("hostTouched");
     QTest::addColumn<QString>("message"); // empty: any description
+    QTest::addColumn<QDate>("month");
+    const QDate february(2023, 2, 1);
     QTest::newRow("start time that does not convert")
         << "INSERT INTO sluzby (nazwa, od, okres, ilosc_std, rest) VALUES ('W', 'rano', 8, 1, 0);"
-        << false << "";
+        << false << "" << february;
     QTest::newRow("bad rule in the rule set")
         << "INSERT INTO sluzby (nazwa, od, okres, ilosc_std, rest) VALUES ('W', '08:00', 8, 1, 0);"
            "INSERT INTO wizardlist_items (id_parent, Kind, arg1, arg2, Dates) VALUES ('1', 9, "
            "'1;A', '', '1;2;1-2');"
-        << false << "";
+        << false << "" << february;
     const QString unit =
         "INSERT INTO sluzby (nazwa, od, okres, ilosc_std, rest) VALUES ('Warta', '08:00', 8, 1, 0);"
         "INSERT INTO grupy (nazwa) VALUES ('A');"
@@ -275,7 +277,7 @@ void TestGeneration::failures_data()
     QTest::newRow("last duty date that does not convert")
         << unit + "INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES ('1', "
                   "'2023-01', 1, 'wczoraj');"
-        << true << "Nieprawidłowa data ostatniej służby: \"wczoraj\".";
+        << true << "Nieprawidłowa data ostatniej służby: \"wczoraj\"." << february;
     // The first row stored of each person's previous month is read, also of
     // a person the run leaves out; the first such row that cannot be read is named.
     QTest::newRow("first unreadable last duty, of a person left out")
@@ -284,23 +286,31 @@ void TestGeneration::failures_data()
                   "INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES "
                   "('2', '2023-01', 1, ' jutro '), ('1', '2023-01', 1, 'wczoraj'),"
                   "('1', '2023-01', 1, '2023-01-31');"
-        << true << "Nieprawidłowa data ostatniej służby: \"jutro\".";
+        << true << "Nieprawidłowa data ostatniej służby: \"jutro\"." << february;
     QTest::newRow("absence dates that do not convert, the first stored named")
         << unit + "INSERT INTO zwolnienia (od, \"do\", rodzaj, id_item, opis) VALUES "
                   "('2023-02-01', '2023-02-31', 0, '1', ''), ('jutro', '2023-02-02', 0, '1', '');"
-        << true << "Nieprawidłowe daty zwolnienia nr 1.";
+        << true << "Nieprawidłowe daty zwolnienia nr 1." << february;
     QTest::newRow("head count left empty")
         << unit +
                "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', '');"
-        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14.";
+        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14." << february;
     QTest::newRow("head count missing")
         << unit +
                "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', NULL);"
-        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14.";
+        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14." << february;
     QTest::newRow("head count that is no whole number")
         << unit + "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', "
                   "'dwie');"
-        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14.";
+        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14." << february;
+    // Its last duty would end in the year 10000, which yyyy-mm-dd cannot hold.
+    QTest::newRow("month whose last duty ends after 9999")
+        << QString(unit).replace(QStringLiteral("'08:00', 8,"), QStringLiteral("'08:00', 24,"))
+        << false
+        << "Grafik na grudzień 9999 nie może zostać utworzony: służba \"Warta\" ostatniego dnia "
+           "miesiąca kończy się (wraz z odpoczynkiem) po 31.12.9999, a program nie zapisuje "
+           "późniejszych dat."
+        << QDate(9999, 12, 1);
 }
 
 void TestGeneration::failures()
@@ -308,9 +318,10 @@ void TestGeneration::failures()
     QFETCH(QString, sql);
     QFETCH(bool, hostTouched);
     QFETCH(QString, message);
+    QFETCH(QDate, month);
     Case c;
     c.sql = sql;
-    c.request.month = QDate(2023, 2, 1);
+    c.request.month = month;
     c.request.dutyIds = {1};
     c.request.groupIds = {1};
     c.request.ruleSetId = 1;

@@ -415,11 +415,12 @@ private Q_SLOTS:
             roster.loadXml(QStringLiteral("<Baza Date=\"2024-05-01\"><Services/>"
                                           "<Dzien Id=\"1\"><Sluzba Id=\"3\"/></Dzien></Baza>")));
         TestBilansWindow window(roster);
+        QVERIFY(Keyboard::showActive(window));
         QCOMPARE(window.Lista()->model()->rowCount(), 0);
-        window.Text1()->setText(QStringLiteral("a"));
-        window.Search();
+        QTest::keyClicks(window.Text1(), QStringLiteral("a"));
+        QVERIFY(Mouse::click(*window.Command1()));
         FileDialogs::setNextFileName(QStringLiteral("/nonexistent/x.rtf"));
-        window.ExportBilansRtf();
+        Menus::choose(window.findChild<QMenuBar *>(), window.mnuExport());
         QCOMPARE(FileDialogs::pendingAnswers(), 1); // no dialog was shown
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(window.shellPaths.isEmpty());
@@ -525,15 +526,17 @@ private Q_SLOTS:
             old.write("old content that is longer than nothing");
         }
         TestBilansWindow window(m_smallRoster);
+        QVERIFY(Keyboard::showActive(window));
+        auto *menuBar = window.findChild<QMenuBar *>();
 
         // A cancelled dialog writes nothing.
         FileDialogs::setNextFileName(QString());
-        window.ExportBilansRtf();
+        Menus::choose(menuBar, window.mnuExport());
         QVERIFY(window.shellPaths.isEmpty());
 
         // The name typed without its extension gets ".rtf"; the old file is replaced.
         FileDialogs::setNextFileName(dir.filePath(QStringLiteral("bilans")));
-        window.mnuExport()->trigger();
+        Menus::choose(menuBar, window.mnuExport());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), SmallRtf);
@@ -597,7 +600,7 @@ private Q_SLOTS:
         QVERIFY(window.mnuSaveBilans()->isEnabled());
         QVERIFY(Keyboard::showActive(window));
         QVERIFY(Mouse::click(*window.Command2()));
-        window.mnuSaveBilans()->trigger();
+        Menus::choose(window.findChild<QMenuBar *>(), window.mnuSaveBilans());
         QCOMPARE(calls, 2);
         QCOMPARE(Messages::shown(), messages);
     }

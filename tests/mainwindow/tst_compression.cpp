@@ -1,9 +1,12 @@
 #include "mainwindow/Compression.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <zlib.h>
 
 namespace {
 
@@ -18,6 +21,27 @@ QByteArray inflate(const QByteArray &zlibStream, quint32 length)
     QByteArray prefixed(4, '\0');
     qToBigEndian(length, prefixed.data());
     return qUncompress(prefixed + zlibStream);
+}
+
+// text deflated by zlib with that level and window, optionally after a preset dictionary.
+QByteArray deflated(const QByteArray &text, int level, int windowBits,
+                    const QByteArray &dictionary = {})
+{
+    z_stream deflater{};
+    if (deflateInit2(&deflater, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    if (!dictionary.isEmpty())
+        deflateSetDictionary(&deflater, reinterpret_cast<const Bytef *>(dictionary.constData()),
+                             uInt(dictionary.size()));
+    QByteArray out(qsizetype(deflateBound(&deflater, uLong(text.size()))), '\0');
+    deflater.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.constData()));
+    deflater.avail_in = uInt(text.size());
+    deflater.next_out = reinterpret_cast<Bytef *>(out.data());
+    deflater.avail_out = uInt(out.size());
+    const int code = deflate(&deflater, Z_FINISH);
+    out.truncate(qsizetype(deflater.total_out));
+    deflateEnd(&deflater);
+    return code == Z_STREAM_END ? out : QByteArray();
 }
 
 const QString Roster = QStringLiteral(
@@ -44,6 +68,8 @@ private Q_SLOTS:
     void lenientHeader();
     void damaged_data();
     void damaged();
+    void streamsOfOtherWriters_data();
+    void streamsOfOtherWriters();
     void everyFlippedBodyByteRefused();
     void saveFailureKeepsNothingHalfWritten();
 };
@@ -103,6 +129,17 @@ void TestCompression::roundTrip_data()
     QTest::newRow("large") << Roster.repeated(2000);
     // Near deflate's best ratio: the buffer bound taken from the body must still fit.
     QTest::newRow("one letter repeated") << QString(3000000, QLatin1Char('a'));
+    // The highest byte (0xFF) over and over: the stream's sum at its largest.
+    QTest::newRow("highest byte repeated") << QString(200000, QChar(0x02D9));
+    // Random letters of the code page, around the lengths the sum is taken in.
+    QRandomGenerator dice(7);
+    const QString letters = QStringLiteral("aZ09 ĄĆĘŁŃÓŚŹŻąćęłńóśźż€„”–—ŠšŤťŽžĹĺ˙");
+    for (int length : {1, 15, 16, 17, 5551, 5552, 5553, 5569, 100003}) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += letters.at(dice.bounded(letters.size()));
+        QTest::addRow("random, %d letters", length) << text;
+    }
 }
 
 void TestCompression::roundTrip()
@@ -163,6 +200,36 @@ void TestCompression::damaged()
 {
     QFETCH(QByteArray, content);
     QCOMPARE(Compression::DecompressBytes(content), std::nullopt);
+}
+
+// Any zlib stream opens, whatever level and window its writer chose and
+// whatever follows it; one that needs a preset dictionary does not.
+void TestCompression::streamsOfOtherWriters_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("opens");
+    const QByteArray text = Roster.repeated(40).toLatin1();
+    for (int window : {9, 12, 15}) {
+        for (int level : {0, 1, 9})
+            QTest::addRow("window %d, level %d", window, level)
+                << deflated(text, level, window) << true;
+    }
+    QTest::newRow("bytes after the stream") << deflated(text, 6, 15) + "DorvKadrelo" << true;
+    QTest::newRow("preset dictionary")
+        << deflated(text, 6, 15, QByteArrayLiteral("<Sluzba Id=")) << false;
+}
+
+void TestCompression::streamsOfOtherWriters()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, opens);
+    QVERIFY(!body.isEmpty());
+    const QByteArray text = Roster.repeated(40).toLatin1();
+    const std::optional<QByteArray> back =
+        Compression::InflateBytes(header(QByteArray::number(text.size())) + body);
+    QCOMPARE(back.has_value(), opens);
+    if (opens)
+        QCOMPARE(*back, text);
 }
 
 void TestCompression::everyFlippedBodyByteRefused()

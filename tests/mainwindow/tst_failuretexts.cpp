@@ -11,6 +11,8 @@
 #include "mainwindow/RosterFile.h"
 #include "platform/db/Database.h"
 #include "tests/mainwindow/PanelFixture.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/Menus.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/TestDatabase.h"
 
@@ -42,7 +44,12 @@ enum class Setup {
     ReadOnlyFolder,
     JournalBlocked,
     Truncated,
-    TwinOptions
+    TwinOptions,
+    LinkLoop,
+    ParentIsFile,
+    NoOptions,
+    Moved,
+    DiskFull
 };
 
 } // namespace
@@ -51,7 +58,8 @@ Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(Setup)
 
 // What the planner reads when a file or the database fails: a Polish reason
-// with the system's own text after it, each part on its own CR LF line.
+// alone, each part on its own CR LF line; neither the system's nor the
+// engine's own (English) words.
 class TestFailureTexts : public QObject, private PanelTest::DatabaseFixture
 {
     Q_OBJECT
@@ -105,6 +113,30 @@ class TestFailureTexts : public QObject, private PanelTest::DatabaseFixture
         case Setup::Truncated:
             QVERIFY(QFile::resize(target, 0));
             break;
+        case Setup::LinkLoop:
+            QVERIFY(QFile::link(target + QStringLiteral(".1"), target));
+            QVERIFY(QFile::link(target, target + QStringLiteral(".1")));
+            break;
+        case Setup::ParentIsFile: {
+            QFile file(QFileInfo(target).absolutePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            break;
+        }
+        case Setup::NoOptions: {
+            TestSupport::TestDatabase made;
+            QVERIFY(made.isValid());
+            QVERIFY(made.db().execute(QStringLiteral("DROP TABLE opcje")));
+            made.close();
+            QVERIFY(QFile::copy(made.path(), target));
+            break;
+        }
+        case Setup::Moved:
+            QVERIFY(QFile::rename(target, target + QStringLiteral(".przeniesiona")));
+            break;
+        case Setup::DiskFull:
+            m_fullDisk = std::make_unique<TestSupport::FullDisk>(0);
+            QVERIFY(m_fullDisk->isActive());
+            break;
         case Setup::TwinOptions: {
             TestSupport::TestDatabase made;
             QVERIFY(made.isValid());
@@ -121,6 +153,7 @@ class TestFailureTexts : public QObject, private PanelTest::DatabaseFixture
     QString m_readOnly; // a folder to make writable again
 
     std::unique_ptr<Db::Database> m_holder;
+    std::unique_ptr<TestSupport::FullDisk> m_fullDisk;
 
 private Q_SLOTS:
     void init()
@@ -134,6 +167,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        m_fullDisk.reset();
         m_holder.reset();
         if (!m_readOnly.isEmpty())
             QVERIFY(QFile::setPermissions(m_readOnly,
@@ -158,44 +192,58 @@ private Q_SLOTS:
 
         QTest::newRow("roster missing")
             << Action::OpenRoster << Setup::Nothing << QStringLiteral("brak.swx")
-            << QStringLiteral("Plik lub folder nie istnieje (No such file or directory)");
+            << QStringLiteral("Plik lub folder nie istnieje");
         QTest::newRow("roster is a folder")
             << Action::OpenRoster << Setup::Folder << QStringLiteral("folder.swx")
-            << QStringLiteral(
-                   "Podana ścieżka wskazuje folder, nie plik (file to open is a directory)");
+            << QStringLiteral("Podana ścieżka wskazuje folder, nie plik");
         QTest::newRow("roster unreadable")
             << Action::OpenRoster << Setup::Unreadable << QStringLiteral("zamkniety.swx")
-            << QStringLiteral("Brak uprawnień do pliku lub folderu (Permission denied)");
+            << QStringLiteral("Brak uprawnień do pliku lub folderu");
+        QTest::newRow("roster through a loop of links")
+            << Action::OpenRoster << Setup::LinkLoop << QStringLiteral("petla.swx")
+            << QStringLiteral("Ścieżka zawiera zbyt wiele dowiązań symbolicznych");
         QTest::newRow("save into a missing folder")
             << Action::SaveRoster << Setup::Nothing << QStringLiteral("brak/maj.swx")
-            << QStringLiteral("Plik lub folder nie istnieje (No such file or directory)");
+            << QStringLiteral("Plik lub folder nie istnieje");
+        QTest::newRow("save under a file")
+            << Action::SaveRoster << Setup::ParentIsFile << QStringLiteral("plik/maj.swx")
+            << QStringLiteral("Część ścieżki nie jest folderem");
         QTest::newRow("save over a folder")
             << Action::SaveRoster << Setup::Folder << QStringLiteral("maj.swx")
-            << QStringLiteral(
-                   "Podana ścieżka wskazuje folder, nie plik (Filename refers to a directory)");
+            << QStringLiteral("Podana ścieżka wskazuje folder, nie plik");
         QTest::newRow("exported file gone before it is shown")
             << Action::OpenWithShell << Setup::Nothing << QStringLiteral("bilans.rtf")
-            << QStringLiteral("Plik lub folder nie istnieje (No such file or directory)");
+            << QStringLiteral("Plik lub folder nie istnieje");
         QTest::newRow("not a database")
             << Action::OpenDatabase << Setup::Junk << QStringLiteral("obca.mbd")
-            << QStringLiteral("Plik nie jest bazą danych programu albo jest uszkodzony "
-                              "(file is encrypted or is not a database)");
+            << QStringLiteral("Plik nie jest bazą danych programu albo jest uszkodzony");
         QTest::newRow("database locked")
             << Action::OpenDatabase << Setup::Locked << QStringLiteral("zajeta.mbd")
-            << QStringLiteral(
-                   "Baza danych jest zablokowana przez inny program (database is locked)");
+            << QStringLiteral("Baza danych jest zablokowana przez inny program");
+        QTest::newRow("database without its options")
+            << Action::OpenDatabase << Setup::NoOptions << QStringLiteral("bez_opcji.mbd")
+            << QStringLiteral("W bazie danych brakuje tabeli \"opcje\"");
         const QString noWrite = QStringLiteral("Nie udało się zapisać bilansu do bazy danych.\r\n"
                                                "Nie można zapisywać w folderze bazy danych (%1): ");
         QTest::newRow("database folder read-only")
             << Action::StoreCounts << Setup::ReadOnlyFolder << QString()
-            << noWrite + QStringLiteral("Brak uprawnień do pliku lub folderu (Permission denied)");
+            << noWrite + QStringLiteral("Brak uprawnień do pliku lub folderu");
         QTest::newRow("journal cannot be made")
             << Action::StoreCounts << Setup::JournalBlocked << QString()
-            << noWrite + QStringLiteral("Plik lub folder nie istnieje (No such file or directory)");
+            << noWrite + QStringLiteral("Plik lub folder nie istnieje");
         QTest::newRow("database cut short while open")
             << Action::StoreCounts << Setup::Truncated << QString()
             << QStringLiteral("Nie udało się zapisać bilansu do bazy danych.\r\n"
-                              "Plik bazy danych jest uszkodzony (no such table: ludzie_last)");
+                              "Plik bazy danych jest uszkodzony");
+        QTest::newRow("database moved while open")
+            << Action::StoreCounts << Setup::Moved << QString()
+            << QStringLiteral("Nie udało się zapisać bilansu do bazy danych.\r\n"
+                              "Plik bazy danych przeniesiono lub usunięto w trakcie pracy");
+        QTest::newRow("disk full under the database")
+            << Action::StoreCounts << Setup::DiskFull << QString()
+            << QStringLiteral("Nie udało się zapisać bilansu do bazy danych.\r\n"
+                              "Błąd odczytu lub zapisu pliku bazy danych: ") +
+                   TestSupport::FullDisk::reason();
         QTest::newRow("option named twice")
             << Action::OpenDatabase << Setup::TwinOptions << QStringLiteral("podwojna.mbd")
             << QStringLiteral(
@@ -203,8 +251,7 @@ private Q_SLOTS:
                    "niż raz");
         QTest::newRow("database unreadable")
             << Action::OpenDatabase << Setup::Unreadable << QStringLiteral("zamknieta.mbd")
-            << QStringLiteral(
-                   "Nie można otworzyć pliku bazy danych (unable to open database file)");
+            << QStringLiteral("Nie można otworzyć pliku bazy danych");
     }
 
     void reasonIsPolish()
@@ -227,14 +274,16 @@ private Q_SLOTS:
         switch (action) {
         case Action::OpenRoster: {
             Panel panel;
+            panel.show();
             FileDialogs::setNextFileName(target);
-            panel.menuAction(QStringLiteral("mnuOpen"))->trigger();
+            Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuOpen")));
             expected = QStringLiteral("Wystąpił błąd przy otwiraniu pliku\r\n") + target +
                        QStringLiteral("\r\n") + reason;
             break;
         }
         case Action::SaveRoster: {
             Panel panel;
+            panel.show();
             const QString roster = path(QStringLiteral("dobry.swx"));
             QVERIFY(Compression::SaveFile(
                 roster, QStringLiteral("<Baza Date=\"2024-05-01\" Name=\"Maj\"><Services>"
@@ -242,7 +291,7 @@ private Q_SLOTS:
                             .arg(m_duty)));
             QVERIFY(panel.openRosterFile(roster));
             FileDialogs::setNextFileName(target);
-            panel.menuAction(QStringLiteral("mnuSave"))->trigger();
+            Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuSave")));
             expected = QStringLiteral("Nie udało się zapisać pliku\r\n") + target +
                        QStringLiteral("\r\n") + reason;
             break;

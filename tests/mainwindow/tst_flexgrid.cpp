@@ -2,6 +2,7 @@
 #include "tests/support/InkBounds.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -115,6 +116,42 @@ private Q_SLOTS:
         QCOMPARE(grid.leftCol(), 1);
     }
 
+    // A click in the scroll bar beside its handle moves by the rows (columns)
+    // in view, in a short grid as in one of thousands of rows.
+    void pageByTroughClick_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a month") << 32;
+        QTest::newRow("a large unit") << 20001;
+    }
+
+    void pageByTroughClick()
+    {
+        QFETCH(int, rows);
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.setRows(rows);
+        grid.setCols(60);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int shownRows = (grid.viewport()->height() - grid.rowHeight(0)) / grid.rowHeight(1);
+        const int shownCols = (grid.viewport()->width() - grid.colWidth(0)) / grid.colWidth(1);
+        QVERIFY(shownRows > 1 && shownCols > 1);
+
+        QScrollBar *down = grid.verticalScrollBar();
+        QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(down->width() / 2, down->height() - 20));
+        QTRY_VERIFY(grid.topRow() > 1);
+        QVERIFY2(std::abs(grid.topRow() - 1 - shownRows) <= 1,
+                 qPrintable(QString::number(grid.topRow())));
+
+        QScrollBar *across = grid.horizontalScrollBar();
+        QTest::mouseClick(across, Qt::LeftButton, {},
+                          QPoint(across->width() - 20, across->height() / 2));
+        QTRY_VERIFY(grid.leftCol() > 1);
+        QVERIFY2(std::abs(grid.leftCol() - 1 - shownCols) <= 1,
+                 qPrintable(QString::number(grid.leftCol())));
+    }
+
     void paintsCellColoursAndDoubleClick()
     {
         FlexGrid grid;
@@ -132,6 +169,12 @@ private Q_SLOTS:
         QCOMPARE(QColor(image.pixel(10, 40)), QColor(255, 192, 192));
         QCOMPARE(QColor(image.pixel(100, 75)), QColor(236, 136, 76));
         QVERIFY(QColor(image.pixel(60, 40)) != QColor(236, 136, 76));
+        // The cell's own lines on its right and bottom edge pixels, the rest its colour.
+        const QRgb line = grid.palette().color(QPalette::Midlight).darker(115).rgb();
+        QCOMPARE(image.pixel(119, 75), line);
+        QCOMPARE(image.pixel(100, 89), line);
+        QCOMPARE(QColor(image.pixel(118, 88)), QColor(236, 136, 76));
+        QCOMPARE(QColor(image.pixel(80, 60)), QColor(236, 136, 76));
 
         QSignalSpy spy(&grid, &FlexGrid::cellDoubleClicked);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, QPoint(95, 70));
@@ -338,6 +381,52 @@ private Q_SLOTS:
         grid.growRowsToText(1);
         QVERIFY2(grid.rowHeight(1) > before,
                  qPrintable(QStringLiteral("%1 after %2").arg(grid.rowHeight(1)).arg(before)));
+    }
+
+    // Rows nobody has looked at are measured when first asked for, yet they
+    // read as if measured when their columns were fitted: a change made in
+    // between does not alter what they grew to.
+    void rowsMeasuredLaterAsAtOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"text", "width", "font", "wrap", "clear", "columns"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void rowsMeasuredLaterAsAtOnce()
+    {
+        QFETCH(QString, change);
+        FlexGrid grid;
+        grid.setRows(41);
+        grid.setCols(3);
+        grid.setWordWrap(true);
+        for (int c = 0; c < grid.cols(); ++c)
+            grid.setColWidth(c, 90);
+        for (int r = 1; r < grid.rows(); ++r)
+            grid.setText(r, 1, QStringLiteral("Nowak Adam\r\n\r\nWiśniewski Piotr\r\n\r\nLis Ewa"));
+        grid.resize(300, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.growRowsToText(1);
+        // Row 20 lies between the rows in view and the last ones.
+        const int tall = grid.textHeight(20, 1);
+        QVERIFY(tall > 5 * grid.fontMetrics().height());
+
+        if (change == u"text") {
+            grid.setText(20, 1, QStringLiteral("Lis Ewa"));
+        } else if (change == u"width") {
+            grid.setColWidth(1, 400);
+        } else if (change == u"font") {
+            QFont font = grid.font();
+            font.setPointSizeF(font.pointSizeF() / 2);
+            grid.setFont(font);
+        } else if (change == u"wrap") {
+            grid.setWordWrap(false);
+        } else if (change == u"clear") {
+            grid.clear();
+        } else {
+            grid.setCols(1);
+        }
+        QCOMPARE(grid.rowHeight(20), tall);
     }
 
     void rowsGrowToText()

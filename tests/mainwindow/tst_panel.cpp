@@ -17,6 +17,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "tests/mainwindow/PanelFixture.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Mouse.h"
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
 
         QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("ludzie")));
         QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("sluzby")));
-        panel.menuAction(QStringLiteral("mnuAbout"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuAbout")));
         QCOMPARE(panel.opened, (QStringList{"Ludzie", "Sluzby", "About"}));
     }
 
@@ -186,7 +187,7 @@ private Q_SLOTS:
         panel.resize(1000, 700);
         panel.show();
         panel.setCurrFile(QStringLiteral("/tmp/kwiecien.swx"));
-        panel.menuAction(QStringLiteral("mnuNew"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuNew")));
         QCOMPARE(panel.opened, QStringList{QStringLiteral("BuildTable")});
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
 
@@ -405,6 +406,47 @@ private Q_SLOTS:
         QCOMPARE(column(0), byName);
     }
 
+    // A run over the roster shown lists its people in name order however the
+    // unit changed since the list was sorted: a person renamed, one added,
+    // two of one name.
+    void runOverRosterSortsItsPeople()
+    {
+        TestPanel panel;
+        panel.resize(1000, 700);
+        panel.show();
+        QTreeView *list = panel.lstLudzie();
+        auto names = [&] {
+            QStringList texts;
+            for (int i = 0; i < rowCount(list); ++i)
+                texts << textAt(list, i, 0) + u'|' + textAt(list, i, 1);
+            return texts;
+        };
+        auto run = [&] {
+            QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("create")));
+            QVERIFY(panel.xmlDocument());
+            Messages::clearShown();
+        };
+        run();
+        run();
+        QCOMPARE(names(),
+                 (QStringList{"Kowalski Jan|Alfa", "Nowak Adam|Alfa", "Wiśniewski Piotr|Beta"}));
+        exec(QStringLiteral("UPDATE ludzie SET nazwisko='Adamczyk' WHERE nazwisko='Nowak'"));
+        run();
+        QCOMPARE(names(),
+                 (QStringList{"Adamczyk Adam|Alfa", "Kowalski Jan|Alfa", "Wiśniewski Piotr|Beta"}));
+        exec(QStringLiteral(
+            "INSERT INTO ludzie (id_grupa, nazwisko, imie, stopien, mezczyzna, random) "
+            "VALUES ('2', 'Kowalski', 'Jan', 'szer.', 1, 40)"));
+        run();
+        QCOMPARE(names().size(), 4);
+        QCOMPARE(names().mid(0, 1), QStringList{"Adamczyk Adam|Alfa"});
+        QCOMPARE(names().mid(3), QStringList{"Wiśniewski Piotr|Beta"});
+        run();
+        QCOMPARE(names().size(), 4);
+        QCOMPARE(names().mid(0, 1), QStringList{"Adamczyk Adam|Alfa"});
+        QCOMPARE(names().mid(3), QStringList{"Wiśniewski Piotr|Beta"});
+    }
+
     // A run that fails after filling the list (no input makes it fail so
     // late) puts back the rows the list had, with their texts and tags.
     void listPutBackAfterLateFailure()
@@ -607,13 +649,14 @@ private Q_SLOTS:
         QTemporaryDir folder;
         Module1::setAppPath(folder.path());
         TestPanel panel;
-        panel.menuAction(QStringLiteral("mnuPomocFile"))->trigger();
+        panel.show();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuPomocFile")));
         QCOMPARE(panel.shellPath, QString());
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Docs")));
         QFile pdf(folder.filePath(QStringLiteral("Docs/Help.pdf")));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.close();
-        panel.menuAction(QStringLiteral("mnuPomocFile"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuPomocFile")));
         QCOMPARE(QFileInfo(panel.shellPath), QFileInfo(pdf.fileName()));
         QVERIFY(Messages::shown().isEmpty());
         Module1::setAppPath(QString());

@@ -195,7 +195,7 @@ private Q_SLOTS:
 
         const QString file = path(QStringLiteral("MAJ.SWX"));
         FileDialogs::setNextFileName(file);
-        first.menuAction(QStringLiteral("mnuSave"))->trigger();
+        Menus::choose(first.menuBar(), first.menuAction(QStringLiteral("mnuSave")));
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
         QVERIFY(QFile::exists(file));
         QVERIFY(!QFile::exists(file + QStringLiteral(".swx")));
@@ -223,7 +223,7 @@ private Q_SLOTS:
         TestPanel second;
         second.show();
         FileDialogs::setNextFileName(file);
-        second.menuAction(QStringLiteral("mnuOpen"))->trigger();
+        Menus::choose(second.menuBar(), second.menuAction(QStringLiteral("mnuOpen")));
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
         QVERIFY(second.xmlDocument());
         QCOMPARE(second.xmlDocument()->documentElement().xml(), root.xml());
@@ -244,7 +244,7 @@ private Q_SLOTS:
         // Cancelling the dialog changes nothing.
         const Xml::Document *held = second.xmlDocument();
         FileDialogs::setNextFileName(QString());
-        second.menuAction(QStringLiteral("mnuOpen"))->trigger();
+        Menus::choose(second.menuBar(), second.menuAction(QStringLiteral("mnuOpen")));
         QCOMPARE(second.xmlDocument(), held);
         QCOMPARE(second.CurrFile(), file);
     }
@@ -414,6 +414,43 @@ private Q_SLOTS:
                               "ID=2|Nowak Adam|Alfa|2|2024-05-02 20:00:00"}));
     }
 
+    // A person is found by the id the file names however the unit's ids lie,
+    // close together or far apart; an id beside them all names nobody.
+    void peopleFoundByTheirIds_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("next to the others") << qint64(7);
+        QTest::newRow("far from the others") << qint64(5000000000);
+    }
+    void peopleFoundByTheirIds()
+    {
+        QFETCH(qint64, id);
+        exec(QStringLiteral("INSERT INTO ludzie (id, id_grupa, nazwisko, imie, stopien, mezczyzna, "
+                            "random) VALUES (?, '2', 'Lis', 'Ewa', 'szer.', 0, 50)"),
+             {id});
+        const QString file = path(QStringLiteral("ids.swx"));
+        QVERIFY(Compression::SaveFile(
+            file,
+            QStringLiteral("<Baza Date=\"2024-05-01\"><Services><ServiceItem Id=\"%1\" "
+                           "Text=\"Dyżur\"/></Services><Dzien Id=\"1\">"
+                           "<Sluzba Id=\"%1\" Position=\"1.1\"><Osoba Id=\"%2\"/>"
+                           "<Osoba Id=\"1\"/></Sluzba><Sluzba Id=\"%1\" Position=\"1.2\">"
+                           "<Osoba Id=\"0\"/><Osoba Id=\"-1\"/><Osoba Id=\"%3\"/></Sluzba>"
+                           "</Dzien><Counter><Item Id=\"%2\" Count=\"3\" Date=\"2024-05-01\"/>"
+                           "<Item Id=\"%3\" Count=\"1\" Date=\"2024-05-01\"/></Counter></Baza>")
+                .arg(m_duty)
+                .arg(id)
+                .arg(id + 1)));
+        TestPanel panel;
+        panel.show();
+        QVERIFY(panel.openRosterFile(file));
+        QCOMPARE(Messages::shown(), QStringList{RosterFile::GapsText});
+        QCOMPARE(panel.Lista()->text(1, 1), QStringLiteral("Lis Ewa\r\n\r\nKowalski Jan"));
+        QCOMPARE(panel.Lista()->text(2, 1), QString());
+        QCOMPARE(listRows(*panel.lstLudzie()),
+                 QStringList{QStringLiteral("ID=%1|Lis Ewa|Beta|3|2024-05-01").arg(id)});
+    }
+
     // The CSV is the whole grid in windows-1250, quoted fields, LF inside cells.
     void csvBytes()
     {
@@ -448,11 +485,12 @@ private Q_SLOTS:
         QFETCH(int, filter);
         QFETCH(QString, written);
         TestPanel panel;
+        panel.show();
         QVERIFY(panel.openRosterFile(writeSmallRoster(QStringLiteral("maj.swx"))));
         Messages::clearShown();
         useProgramFolder();
         FileDialogs::setNextFileName(path(typed), filter);
-        panel.menuAction(QStringLiteral("mnuEksport"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuEksport")));
         Module1::setAppPath(QString());
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
         const QByteArray content = readAll(path(written));
@@ -662,6 +700,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         TestPanel panel;
+        panel.show();
         const QString good = writeSmallRoster(QStringLiteral("maj.swx"));
         QVERIFY(panel.openRosterFile(good));
         const Xml::Document *held = panel.xmlDocument();
@@ -677,7 +716,7 @@ private Q_SLOTS:
             file.write(content);
         }
         FileDialogs::setNextFileName(bad);
-        panel.menuAction(QStringLiteral("mnuOpen"))->trigger();
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuOpen")));
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::shown().first().startsWith(RosterFile::OpenFailedText +
                                                       QStringLiteral("\r\n") + bad),

@@ -13,6 +13,7 @@ namespace {
 
 const QString Done = QStringLiteral("Kopiowanie przebiegło pomyślnie.");
 const QString SameMonth = QStringLiteral("Proszę wybrać różne daty!");
+const QString ShortYear = QStringLiteral("Błędna data! Rok musi być liczbą od 1900 do 9999.");
 
 // "OK" of the shown window, clicked as the planner does.
 bool clickCopy(Copy &window)
@@ -181,6 +182,49 @@ private Q_SLOTS:
         Keyboard::type(keys);
         QCOMPARE(window.sourceMonth(), source);
         QCOMPARE(window.targetMonth(), target);
+    }
+
+    // A year typed short of its four digits ("28" for 2028) is no year the
+    // box can hold: "Kopiuj" is refused before anything is written and the
+    // box shows its month again. The year typed whole is the copy's.
+    void shortYearRefused_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("rows");
+        // February 2028 has no rows: March 2024 is emptied.
+        QTest::newRow("source") << "poleData0"
+                                << "luty"
+                                << "2024-03" << QStringList();
+        QTest::newRow("target") << "poleData1"
+                                << "marzec"
+                                << "2028-03" << QStringList({"1|2028-03-01|2", "2|2028-03-29|7"});
+    }
+
+    void shortYearRefused()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, shown);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, rows);
+        const QStringList before = month(QString());
+        Copy window;
+        window.setMonths(QDate(2024, 2, 1), QDate(2024, 3, 1));
+        QVERIFY(Keyboard::showActive(window));
+        QLineEdit *line = TestSupport::clickYear(window, picker);
+        QVERIFY(line);
+        Keyboard::type(QStringLiteral("28"));
+        QCOMPARE(line->text(), shown + QStringLiteral(" 28"));
+        QVERIFY(clickCopy(window));
+        QCOMPARE(Messages::shown(), QStringList{ShortYear});
+        QCOMPARE(month(QString()), before);
+        QCOMPARE(line->text(), shown + QStringLiteral(" 2024"));
+
+        Keyboard::type(QStringLiteral("2028"));
+        QVERIFY(clickCopy(window));
+        QCOMPARE(Messages::shown(), (QStringList{ShortYear, Done}));
+        QCOMPARE(month(prefix), rows);
     }
 
     void refusesTheSameMonth()

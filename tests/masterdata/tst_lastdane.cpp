@@ -9,6 +9,7 @@
 #include "tests/support/Keyboard.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TextPlace.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -647,6 +648,26 @@ private Q_SLOTS:
         QCOMPARE(Messages::shown(), QStringList{Question});
         QCOMPARE(month(QStringLiteral("2024-05")), QStringList{row(m_nowak, 2, QString())});
         QCOMPARE(gridColumn(window.lista(), 2), QStringList({"0", "2"}));
+    }
+
+    // A year typed short of its four digits is not the month shown before:
+    // the delete is refused and every row stays.
+    void deleteRefusesShortYear()
+    {
+        LastDane window;
+        QVERIFY(Keyboard::showActive(window));
+        window.setMonth(QDate(2024, 5, 1));
+        const QStringList may = month(QStringLiteral("2024-05"));
+        QLineEdit *line = TestSupport::clickYear(window, QStringLiteral("poleData"));
+        QVERIFY(line);
+        Keyboard::type(QStringLiteral("24"));
+        QCOMPARE(line->text(), QStringLiteral("maj 24"));
+        QVERIFY(Mouse::click(*window.findChild<BlueCommand *>(QStringLiteral("ButtonDel"))));
+        QCOMPARE(Messages::shown(),
+                 QStringList{QStringLiteral("Błędna data! Rok musi być liczbą od 1900 do 9999.")});
+        QCOMPARE(month(QStringLiteral("2024-05")), may);
+        QCOMPARE(line->text(), QStringLiteral("maj 2024"));
+        QCOMPARE(gridColumn(window.lista(), 2), QStringList({"0", "3", "2"}));
     }
 };
 

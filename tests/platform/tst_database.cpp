@@ -96,7 +96,7 @@ void TestDatabaseLayer::openRefused()
     QVERIFY(!Db::Database::open(path, key, &error));
     QVERIFY(!error.isEmpty());
     if (notADatabase)
-        QVERIFY2(error.contains(QLatin1String("not a database")), qPrintable(error));
+        QCOMPARE(error, QStringLiteral("Plik nie jest bazą danych programu albo jest uszkodzony"));
 }
 
 void TestDatabaseLayer::templateDatabase()
@@ -205,6 +205,11 @@ void TestDatabaseLayer::recordsetEditing()
     QVERIFY(rs->update());
     QVERIFY(!rs->seek("PrimaryKey", 9999));
     QVERIFY(rs->eof());
+    // Past the last row there is nothing to edit or delete, said in Polish alone.
+    rs->edit();
+    QCOMPARE(rs->errorString(), QStringLiteral("Brak bieżącego rekordu"));
+    QVERIFY(!rs->remove());
+    QCOMPARE(rs->errorString(), QStringLiteral("Brak bieżącego rekordu"));
 
     rs->setValue("nazwa", "x"); // no edit started
     QVERIFY(!rs->update());

@@ -1,3 +1,4 @@
+#include "platform/text/FileErrors.h"
 #include "platform/text/FileWriter.h"
 #include "tests/support/FullDisk.h"
 
@@ -6,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
+Q_DECLARE_METATYPE(QFileDevice::FileError)
 
 // The one writer of the program's files, on a disk that really runs out.
 class TestFileWriter : public QObject
@@ -52,9 +55,40 @@ private Q_SLOTS:
             << "plik.csv" << old << qsizetype(4097) << qint64(4096) << full;
         QTest::newRow("new file on a full disk")
             << "plik.swx" << none << qsizetype(100) << qint64(0) << full;
-        QTest::newRow("folder missing")
-            << "brak/plik.swx" << none << qsizetype(10) << qint64(-1)
-            << "Plik lub folder nie istnieje (No such file or directory)";
+        QTest::newRow("folder missing") << "brak/plik.swx" << none << qsizetype(10) << qint64(-1)
+                                        << "Plik lub folder nie istnieje";
+    }
+
+    // Failures of a disk the tests cannot bring about, as Qt words them: the
+    // reason is Polish alone; only a failure nobody foresaw keeps the
+    // system's text after the kind of failure.
+    void systemReasons_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QFileDevice::FileError>("error");
+        QTest::addColumn<QString>("reason"); // empty: the kind, then the system's text
+        QTest::newRow("read-only disk")
+            << EROFS << QFileDevice::OpenError << QStringLiteral("Dysk jest tylko do odczytu");
+        QTest::newRow("disk full")
+            << ENOSPC << QFileDevice::WriteError << QStringLiteral("Brak miejsca na dysku");
+        QTest::newRow("quota") << EDQUOT << QFileDevice::WriteError
+                               << QStringLiteral("Przekroczono przydział miejsca na dysku");
+        QTest::newRow("damaged disk")
+            << EIO << QFileDevice::ReadError << QStringLiteral("Błąd odczytu lub zapisu na dysku");
+        QTest::newRow("network file gone")
+            << ESTALE << QFileDevice::ReadError
+            << QStringLiteral("Plik na dysku sieciowym jest już niedostępny");
+        QTest::newRow("unforeseen") << EBADMSG << QFileDevice::WriteError << QString();
+    }
+
+    void systemReasons()
+    {
+        QFETCH(int, code);
+        QFETCH(QFileDevice::FileError, error);
+        QFETCH(QString, reason);
+        const QString system = qt_error_string(code);
+        QCOMPARE(FileErrors::reason(error, system),
+                 reason.isEmpty() ? QStringLiteral("Błąd zapisu pliku (%1)").arg(system) : reason);
     }
 
     void write()

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void onlyXmlCharactersWritten_data();
     void onlyXmlCharactersWritten();
     void copyAndMove();
+    void ownBytesParsedInPlace();
 };
 
 static const QString Sample = QStringLiteral(
@@ -192,18 +193,14 @@ void TestXmlDocument::parseError_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QString()
-                           << QStringLiteral("Brak elementu głównego dokumentu, pozycja 0 "
-                                             "(No document element found)");
-    QTest::newRow("mismatched tags")
-        << QStringLiteral("<a><b></a>")
-        << QStringLiteral("Znacznik zamykający nie pasuje do "
-                          "otwierającego, pozycja 8 (Start-end tags mismatch)");
-    QTest::newRow("unclosed attribute") << QStringLiteral("<a x=\"1/>")
-                                        << QStringLiteral("Błędny atrybut elementu, pozycja 6 "
-                                                          "(Error parsing element attribute)");
+                           << QStringLiteral("Brak elementu głównego dokumentu, pozycja 0");
+    QTest::newRow("mismatched tags") << QStringLiteral("<a><b></a>")
+                                     << QStringLiteral("Znacznik zamykający nie pasuje do "
+                                                       "otwierającego, pozycja 8");
+    QTest::newRow("unclosed attribute")
+        << QStringLiteral("<a x=\"1/>") << QStringLiteral("Błędny atrybut elementu, pozycja 6");
     QTest::newRow("text only") << QStringLiteral("no markup")
-                               << QStringLiteral("Brak elementu głównego dokumentu, pozycja 9 "
-                                                 "(No document element found)");
+                               << QStringLiteral("Brak elementu głównego dokumentu, pozycja 9");
     // What XML 1.0 forbids and the parser alone would let through.
     QTest::newRow("two roots") << QStringLiteral("<a/><b/>")
                                << QStringLiteral("Więcej niż jeden element główny dokumentu");
@@ -217,11 +214,23 @@ void TestXmlDocument::parseError_data()
         << QStringLiteral("Błędna nazwa atrybutu „y→” elementu „a”");
     QTest::newRow("attribute twice") << QStringLiteral("<a><b id=\"1\" id=\"2\"/></a>")
                                      << QStringLiteral("Powtórzony atrybut „id” elementu „b”");
+    QTest::newRow("attribute twice, others between")
+        << QStringLiteral("<a><b id=\"1\" ida=\"x\" i=\"y\" id=\"2\"/></a>")
+        << QStringLiteral("Powtórzony atrybut „id” elementu „b”");
+    QString many = QStringLiteral("<a");
+    for (int i = 1; i <= 20; ++i)
+        many += QStringLiteral(" a%1=\"%1\"").arg(i);
+    QTest::newRow("attribute twice among many")
+        << many + QStringLiteral(" a3=\"x\"/>")
+        << QStringLiteral("Powtórzony atrybut „a3” elementu „a”");
+    // Names that begin alike are no repeats: the fault is the name after them.
+    QTest::newRow("attributes beginning alike")
+        << QStringLiteral("<a i=\"1\" id=\"2\" ida=\"3\" b→=\"4\"/>")
+        << QStringLiteral("Błędna nazwa atrybutu „b→” elementu „a”");
     // Counted in characters, not in the bytes of UTF-8.
     QTest::newRow("cut short") << QStringLiteral("<Baza><Dzień Id=\"1\">")
-                               << QStringLiteral(
-                                      "Znacznik zamykający nie pasuje do "
-                                      "otwierającego, pozycja 19 (Start-end tags mismatch)");
+                               << QStringLiteral("Znacznik zamykający nie pasuje do "
+                                                 "otwierającego, pozycja 19");
 }
 
 void TestXmlDocument::parseError()
@@ -341,6 +350,32 @@ void TestXmlDocument::copyAndMove()
     QCOMPARE(work.documentElement().xml(), QStringLiteral("<Doc><Other/><X/></Doc>"));
     // Not a child: refused.
     QVERIFY(!other.removeChild(work.documentElement()));
+}
+
+// A document parsed where its bytes lie keeps them to itself: a copy the
+// caller still holds is not changed, the document outlives the caller's
+// bytes, and a broken text leaves it empty.
+void TestXmlDocument::ownBytesParsedInPlace()
+{
+    const QByteArray original = QStringLiteral("<Baza Name=\"Grafik na maj &amp; czerwiec\">\r\n"
+                                               "<Dzien Id=\"1\">Żółw</Dzien>\r\n</Baza>")
+                                    .toUtf8();
+    QByteArray held = original;
+    Document doc;
+    {
+        QByteArray given = original;
+        QVERIFY(doc.loadOwnUtf8(given));
+    }
+    QCOMPARE(held, original);
+    held.fill('x');
+    QCOMPARE(doc.documentElement().attribute(QStringLiteral("Name")),
+             QStringLiteral("Grafik na maj & czerwiec"));
+    QCOMPARE(doc.selectSingleNode(QStringLiteral("/Baza/Dzien")).text(), QStringLiteral("Żółw"));
+    QCOMPARE(doc.documentElement().xml(), QString::fromUtf8(original));
+    QVERIFY(!doc.loadOwnUtf8(QByteArrayLiteral("<a><b></a>")));
+    QVERIFY(doc.documentElement().isNull());
+    QVERIFY(!doc.loadOwnUtf8(QByteArrayLiteral("<a/><b/>")));
+    QVERIFY(doc.documentElement().isNull());
 }
 
 QTEST_GUILESS_MAIN(TestXmlDocument)

@@ -34,7 +34,7 @@ public:
     bool isActive() const { return m_active; }
 
     // What the program reports for a write the limit stops.
-    static QString reason() { return QStringLiteral("Plik jest za duży (File too large)"); }
+    static QString reason() { return QStringLiteral("Plik jest za duży"); }
 
 private:
     rlimit m_old{};

@@ -3,8 +3,10 @@
 // Where a text box draws a character, to click it as a person does.
 // Header-only, for the tests that link Qt Widgets.
 
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QPoint>
+#include <QTest>
 
 namespace TestSupport {
 
@@ -22,6 +24,18 @@ inline QPoint placeOfText(QLineEdit *line, int pos)
             return QPoint((first + x) / 2, y);
     }
     return QPoint(first, y);
+}
+
+// The year of the window's month box of that name, clicked where the box
+// draws it; the box's text, or null when the window has no such box.
+inline QLineEdit *clickYear(QWidget &window, const QString &name)
+{
+    auto *box = window.findChild<QAbstractSpinBox *>(name);
+    QLineEdit *line = box ? box->findChild<QLineEdit *>() : nullptr;
+    if (line)
+        QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier,
+                          placeOfText(line, int(line->text().indexOf(u' ')) + 2));
+    return line;
 }
 
 } // namespace TestSupport
