@@ -22,9 +22,10 @@ void NameListDelegate::install(QListView *list)
     list->setItemDelegate(new NameListDelegate(list));
 }
 
-NameListDelegate::NameListDelegate(QListView *list) : QStyledItemDelegate(list), m_list(list)
+NameListDelegate::NameListDelegate(QListView *list)
+    : QStyledItemDelegate(list), m_list(list), m_viewport(list->viewport())
 {
-    list->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool NameListDelegate::learn(const QStyleOptionViewItem &option) const
@@ -110,8 +111,9 @@ QSize NameListDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 
 bool NameListDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize &&
-        m_widestGiven > room()) {
+    // The viewport is told of its end while the list is being torn down, so
+    // nothing is asked of the list before the event is known to be a resize.
+    if (event->type() == QEvent::Resize && watched == m_viewport && m_widestGiven > room()) {
         m_widestGiven = 0;
         m_list->doItemsLayout();
     }

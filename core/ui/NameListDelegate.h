@@ -42,6 +42,7 @@ private:
     int room() const;
 
     QListView *m_list;
+    QWidget *m_viewport;
     mutable QFont m_font;
     mutable QRawFont m_face; // the font's own, without the ones standing in for it
     mutable const QStyle *m_style = nullptr;

@@ -233,7 +233,7 @@ void WizardFile::hideEvent(QHideEvent *event)
 
 bool WizardFile::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid->viewport() && event->type() == QEvent::Paint && !m_rowsFitted) {
+    if (event->type() == QEvent::Paint && !m_rowsFitted && watched == m_grid->viewport()) {
         fitRowsOnceShown();
     } else if (watched == m_name && event->type() == QEvent::FocusIn) {
         // After the click that gave the focus has placed the cursor.
