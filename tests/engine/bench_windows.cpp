@@ -19,6 +19,7 @@
 #include "controls/ToolBarN.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/Module1.h"
 #include "core/Options.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/FlexGrid.h"
@@ -30,6 +31,7 @@
 #include "mainwindow/Bilans.h"
 #include "mainwindow/CellList.h"
 #include "mainwindow/Panel.h"
+#include "mainwindow/SpreadsheetExport.h"
 #include "mainwindow/Wykluczenia.h"
 #include "masterdata/LastDane.h"
 #include "masterdata/Ludzie.h"
@@ -112,6 +114,10 @@ enum Action {
     RuleSetOpenAll,
     RuleOpenAll,
     RuleSaveAll,
+    SaveRoster,
+    ExportSpreadsheet,
+    ExportCsv,
+    ExportRtf,
 };
 const char *const ActionNames[] = {
     "generate through the build dialog",
@@ -143,6 +149,10 @@ const char *const ActionNames[] = {
     "rule set: open, a rule of everybody",
     "rule editor: open a rule of everybody",
     "rule editor: save a rule of everybody",
+    "save a roster file",
+    "export: XML spreadsheet",
+    "export: CSV",
+    "balance report: export RTF (by duties)",
 };
 
 using Figures = QMap<int, QList<double>>; // action -> ms of each run
@@ -715,6 +725,18 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
                     QStringLiteral("Nic nie znaleziono. Czy chcesz przeszukać bazę od początku?")})
                 fail(QStringLiteral("the search: %1").arg(Messages::shown().join(u'|')));
             Messages::clearShown();
+
+            const QString rtfPath = rosterPath + QLatin1String(".rtf");
+            FileDialogs::setNextFileName(rtfPath);
+            const Stopwatch exporting;
+            bilans.mnuExport()->trigger(); // "Eksport do pliku..."
+            settle();
+            record(figures, ExportRtf, exporting);
+            if (!QFileInfo::exists(rtfPath))
+                fail(QStringLiteral("the balance was not exported: %1")
+                         .arg(Messages::shown().join(u'|')));
+            Messages::clearShown();
+            QFile::remove(rtfPath);
         },
         BilansClose);
 
@@ -739,9 +761,27 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
 
     {
         FileDialogs::setNextFileName(rosterPath);
+        const Stopwatch saving;
         panel.menuAction(QStringLiteral("mnuSave"))->trigger();
+        settle();
+        record(figures, SaveRoster, saving);
         if (!QFileInfo::exists(rosterPath))
             fail(QStringLiteral("the roster was not saved: %1").arg(Messages::shown().join(u'|')));
+        // The export dialog's file types: the spreadsheet first, then CSV.
+        for (const auto &[action, suffix, type] :
+             {std::tuple{ExportSpreadsheet, ".xml", 0}, std::tuple{ExportCsv, ".csv", 1}}) {
+            const QString path = rosterPath + QLatin1String(suffix);
+            FileDialogs::setNextFileName(path, type);
+            const Stopwatch exporting;
+            panel.menuAction(QStringLiteral("mnuEksport"))->trigger();
+            settle();
+            record(figures, action, exporting);
+            if (!QFileInfo::exists(path))
+                fail(QStringLiteral("the roster was not exported: %1")
+                         .arg(Messages::shown().join(u'|')));
+            Messages::clearShown();
+            QFile::remove(path);
+        }
         FileDialogs::setNextFileName(rosterPath);
         const Stopwatch start;
         panel.menuAction(QStringLiteral("mnuOpen"))->trigger(); // "Otwórz grafik..."
@@ -864,6 +904,15 @@ int main(int argc, char **argv)
     QTemporaryDir files;
     if (!files.isValid())
         fail(QStringLiteral("no temporary folder"));
+    // The spreadsheet export's template stands beside the program.
+    const QString programFolder = files.filePath(QStringLiteral("program"));
+    if (!QDir().mkpath(programFolder) ||
+        !QFile::copy(QFileInfo(qEnvironmentVariable("KADRELO_SCHEMA"))
+                         .dir()
+                         .filePath(SpreadsheetExport::TemplateFileName),
+                     QDir(programFolder).filePath(SpreadsheetExport::TemplateFileName)))
+        fail(QStringLiteral("no spreadsheet template beside the schema"));
+    Module1::setAppPath(programFolder);
 
     QList<int> sizes;
     QMap<int, Figures> results;
