@@ -94,18 +94,16 @@ bool Copy::copyMonth()
         if (ok)
             rows = MasterData::headCountRows(*db, source);
         ok = ok && rows && MasterData::deleteHeadCounts(*db, target);
+        QList<QVariantList> copies;
         for (qsizetype i = 0; ok && i < rows->size(); ++i) {
             const MasterData::HeadCountRow &row = rows->at(i);
             // Days the target month lacks (the 29th to the 31st) are left out.
-            if (row.day.day() > days)
-                continue;
-            ok = db->execute(
-                QStringLiteral(
-                    "INSERT INTO sluzby_ilosc (data, id_sluzba, ilosc) VALUES (?, ?, ?)"),
-                {DateTimeText::dateText(QDate(target.year(), target.month(), row.day.day())),
-                 row.duty, row.ilosc});
+            if (row.day.day() <= days)
+                copies.append(
+                    {DateTimeText::dateText(QDate(target.year(), target.month(), row.day.day())),
+                     row.duty, row.ilosc});
         }
-        ok = ok && transaction.commit();
+        ok = ok && MasterData::insertHeadCounts(*db, copies) && transaction.commit();
     }
     if (!ok) {
         Messages::critical(db->errorString());

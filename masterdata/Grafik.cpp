@@ -350,20 +350,18 @@ bool Grafik::SaveGrid()
         Db::Transaction transaction(*db);
         // Every row of the month the generation would read, of any duty, in either form.
         ok = transaction.isActive() && MasterData::deleteHeadCounts(*db, m_month);
+        QList<QVariantList> counts;
         for (const Duty &duty : std::as_const(m_duties)) {
             for (int r = 1; ok && r <= m_days; ++r) {
                 const QString text = m_lista->text(r, duty.column);
                 int value = 0;
                 if (text == duty.iloscStd || readCount(text, &value) != CountText::Valid)
                     continue;
-                ok = db->execute(
-                    QStringLiteral(
-                        "INSERT INTO sluzby_ilosc (data, id_sluzba, ilosc) VALUES (?, ?, ?)"),
-                    {DateTimeText::dateText(QDate(m_month.year(), m_month.month(), r)), duty.id,
-                     value});
+                counts.append({DateTimeText::dateText(QDate(m_month.year(), m_month.month(), r)),
+                               duty.id, value});
             }
         }
-        ok = ok && transaction.commit();
+        ok = ok && MasterData::insertHeadCounts(*db, counts) && transaction.commit();
     }
     m_busy = false;
     if (!ok) {

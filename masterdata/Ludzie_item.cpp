@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/ui/Module1Ui.h"
 #include "core/ui/MonthEdit.h"
+#include "core/ui/NameListDelegate.h"
 #include "masterdata/Ludzie.h"
 #include "masterdata/MasterDataCommon.h"
 #include "masterdata/Zwolnienia_item.h"
@@ -132,6 +133,9 @@ void Ludzie_item::buildUi()
     m_ui->lZw = new QListWidget(absences);
     m_ui->lZw->setObjectName(QStringLiteral("lZw"));
     m_ui->lZw->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A person may hold years of absences: a line rewritten after its editor
+    // lays the list out again, which must not measure every line's text.
+    NameListDelegate::install(m_ui->lZw);
     absLayout->addWidget(m_ui->lZw, 1);
     m_ui->tabs->addTab(absences, QStringLiteral("Zwolnienia"));
     layout->addWidget(m_ui->tabs, 1);

@@ -148,6 +148,13 @@ bool deleteHeadCounts(Db::Database &db, const QDate &month)
     return deleteRows(db, QStringLiteral("sluzby_ilosc"), rowIds);
 }
 
+bool insertHeadCounts(Db::Database &db, const QList<QVariantList> &rows)
+{
+    return db.insertRows(
+        QStringLiteral("sluzby_ilosc"),
+        {QStringLiteral("data"), QStringLiteral("id_sluzba"), QStringLiteral("ilosc")}, rows);
+}
+
 bool deleteRows(Db::Database &db, const QString &table, const QList<qint64> &rowIds)
 {
     // One statement, prepared once, for every row.

@@ -78,6 +78,9 @@ struct HeadCountRow
 std::optional<QList<HeadCountRow>> headCountRows(Db::Database &db, const QDate &month);
 // Deletes the rows headCountRows gives for the month; false as above.
 bool deleteHeadCounts(Db::Database &db, const QDate &month);
+// Stores rows of sluzby_ilosc (each its data, id_sluzba and ilosc) in their
+// order, a statement prepared once for many rows; false as above.
+bool insertHeadCounts(Db::Database &db, const QList<QVariantList> &rows);
 // Deletes the rows of table (one of the program's own names) by rowid; false as above.
 bool deleteRows(Db::Database &db, const QString &table, const QList<qint64> &rowIds);
 

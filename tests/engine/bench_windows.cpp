@@ -17,6 +17,7 @@
 #include "controls/BlueCommand.h"
 #include "controls/Kat.h"
 #include "controls/ToolBarN.h"
+#include "core/DateTimeText.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/Module1.h"
@@ -33,10 +34,17 @@
 #include "mainwindow/Panel.h"
 #include "mainwindow/SpreadsheetExport.h"
 #include "mainwindow/Wykluczenia.h"
+#include "masterdata/Copy.h"
+#include "masterdata/Grafik.h"
+#include "masterdata/Grupy.h"
 #include "masterdata/LastDane.h"
 #include "masterdata/Ludzie.h"
 #include "masterdata/Ludzie_item.h"
+#include "masterdata/Opcje.h"
 #include "masterdata/SelectItem.h"
+#include "masterdata/Sluzby.h"
+#include "masterdata/Sluzby_item.h"
+#include "masterdata/Zwolnienia_item.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "tests/engine/RandomUnit.h"
@@ -45,6 +53,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,6 +64,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +128,22 @@ enum Action {
     ExportSpreadsheet,
     ExportCsv,
     ExportRtf,
+    DutiesOpen,
+    DutyEditor,
+    HeadCountsOpen,
+    HeadCountsMonth,
+    CopyOpen,
+    CopyMonth,
+    OptionsOpen,
+    BuildOpen,
+    RuleSetsOpen,
+    GroupsOpen,
+    GroupsPick,
+    PersonAbsences,
+    PersonAbsencesAll,
+    AbsenceOpen,
+    AbsenceSave,
+    HeadCountsSave,
 };
 const char *const ActionNames[] = {
     "generate through the build dialog",
@@ -153,6 +179,22 @@ const char *const ActionNames[] = {
     "export: XML spreadsheet",
     "export: CSV",
     "balance report: export RTF (by duties)",
+    "duties window: open",
+    "duty editor: open",
+    "head counts: open",
+    "head counts: change month",
+    "copy window: open",
+    "copy window: copy the month",
+    "options window: open",
+    "build dialog: open",
+    "rule sets: open",
+    "groups window: open from a rule",
+    "groups window: Ctrl+A, \"Wybierz\"",
+    "person editor: open, many absences",
+    "person editor: absences of every month",
+    "absence editor: open",
+    "absence editor: save",
+    "head counts: save the month",
 };
 
 using Figures = QMap<int, QList<double>>; // action -> ms of each run
@@ -350,6 +392,23 @@ void clickNode(QTreeWidget *tree, QTreeWidgetItem *node)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
 }
 
+// The window's month picker moved to the month after month, then back to
+// month with the key Down, which is timed.
+MonthEdit *timeMonthBack(QWidget &window, const QDate &month, Figures &figures, int action)
+{
+    auto *picker = window.findChild<MonthEdit *>(QStringLiteral("poleData"));
+    if (!picker)
+        fail(QStringLiteral("%1 has no month picker").arg(window.objectName()));
+    picker->setDate(month.addMonths(1));
+    settle();
+    picker->setFocus();
+    const Stopwatch change;
+    QTest::keyClick(picker, Qt::Key_Down);
+    settle();
+    record(figures, action, change);
+    return picker;
+}
+
 // Shows a modal window in place, times its opening from start and runs more on it.
 // Times the opening of the modal window T that trigger brings up, from the
 // trigger on; more then works on the open window before it closes. With a
@@ -482,34 +541,61 @@ void runPeopleList(InPlace<Ludzie> &window, int people, Figures &figures)
         fail(QStringLiteral("no rollback: %1").arg(db->errorString()));
 }
 
+// Runs handler on the modal window T that trigger opens with exec() (inside
+// the call); handler closes it.
+template <typename T>
+void whenOpened(const std::function<void()> &trigger, const std::function<void(T &)> &handler)
+{
+    bool handled = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        poll.stop();
+        settle();
+        handled = true;
+        handler(*window);
+    });
+    poll.start();
+    trigger();
+    if (!handled)
+        fail(QStringLiteral("%1 did not open").arg(T::staticMetaObject.className()));
+}
+
+// whenOpened, the opening timed from the trigger on as action.
+template <typename T>
+void timeOpened(Figures &figures, int action, const std::function<void()> &trigger,
+                const std::function<void(T &)> &handler)
+{
+    std::optional<Stopwatch> start;
+    whenOpened<T>(
+        [&] {
+            start.emplace();
+            trigger();
+        },
+        [&](T &window) {
+            record(figures, action, *start);
+            handler(window);
+        });
+}
+
 // The people picker that trigger opens (modally, inside the call) answered as
 // the planner answers it: "Wszystkie", Ctrl+A, then "Wybierz", from whose
 // click on start times.
 void pickEverybody(const std::function<void()> &trigger, std::optional<Stopwatch> &start)
 {
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *window = qobject_cast<Ludzie *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        poll.stop();
+    whenOpened<Ludzie>(trigger, [&](Ludzie &window) {
+        clickNode(window.tvKat()->tree(), window.tvKat()->Nodes().Item(QStringLiteral("ALL")));
         settle();
-        clickNode(window->tvKat()->tree(), window->tvKat()->Nodes().Item(QStringLiteral("ALL")));
-        settle();
-        QTreeWidget *list = window->lista();
+        QTreeWidget *list = window.lista();
         clickNode(list, list->topLevelItem(0));
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
         settle();
         start.emplace();
-        clickButton(window, QStringLiteral("ButtonOK")); // "Wybierz"
-        answered = true;
+        clickButton(&window, QStringLiteral("ButtonOK")); // "Wybierz"
     });
-    poll.start();
-    trigger();
-    if (!answered)
-        fail(QStringLiteral("the people picker did not open"));
 }
 
 // The list holds everybody, the row at current its current and only selected one.
@@ -666,6 +752,236 @@ void runRuleEditor(InPlace<Panel> &panel, int people, Figures &figures)
     clickToolbar(panel.ToolBar1(), QStringLiteral("kreator"));
     if (!opened || !reopened || !saved)
         fail(QStringLiteral("the rule sets did not run through"));
+    if (!db->rollback())
+        fail(QStringLiteral("no rollback: %1").arg(db->errorString()));
+}
+
+// Every list of the window, as showList writes one.
+void showLists(const QString &title, const QWidget *window)
+{
+    if (!g_shown)
+        return;
+    for (const QListWidget *list : window->findChildren<QListWidget *>())
+        showList(title + u' ' + list->objectName(), list);
+    for (const QTreeWidget *tree : window->findChildren<QTreeWidget *>())
+        showTree(title + u' ' + tree->objectName(), tree);
+}
+
+// The texts of a window's fields.
+void showFields(const QString &title, const QWidget *window)
+{
+    if (!g_shown)
+        return;
+    QStringList texts;
+    for (const QLineEdit *field : window->findChildren<QLineEdit *>())
+        texts << field->objectName() + u'=' + field->text();
+    *g_shown << title << texts.join(u'|');
+}
+
+// The windows around the master data and the rule sets that open from the
+// main window's toolbar: the duties with a duty's editor, the head-count
+// calendar and its month copy, the options, the build dialog, the rule sets
+// with the groups picked for a rule, and a person's many absences. What they
+// store is rolled back.
+void runMoreWindows(InPlace<Panel> &panel, const QDate &month, int people, Figures &figures)
+{
+    Db::Database *db = Globals::database();
+    if (!db->beginTransaction())
+        fail(QStringLiteral("no transaction: %1").arg(db->errorString()));
+    ToolBarN *bar = panel.ToolBar1();
+
+    timeModal<Sluzby>(
+        panel, figures, DutiesOpen, [&] { clickToolbar(bar, QStringLiteral("sluzby")); },
+        [&](Sluzby &duties) {
+            QTreeWidget *list = duties.lista();
+            showTree(QStringLiteral("duties"), list);
+            if (list->topLevelItemCount() == 0)
+                fail(QStringLiteral("the duties window lists nothing"));
+            clickNode(list, list->topLevelItem(list->topLevelItemCount() / 2));
+            settle();
+            timeOpened<Sluzby_item>(
+                figures, DutyEditor, [&] { QTest::keyClick(list, Qt::Key_Return); },
+                [&](Sluzby_item &editor) {
+                    showFields(QStringLiteral("duty editor"), &editor);
+                    clickButton(&editor, QStringLiteral("ButtonClose"));
+                });
+            auto *dutiesBar = duties.findChild<ToolBarN *>();
+            timeOpened<Grafik>(
+                figures, HeadCountsOpen, [&] { clickToolbar(dutiesBar, QStringLiteral("grafik")); },
+                [&](Grafik &calendar) {
+                    MonthEdit *picker = timeMonthBack(calendar, month, figures, HeadCountsMonth);
+                    if (calendar.month() != QDate(month.year(), month.month(), 1))
+                        fail(QStringLiteral("the head counts show %1")
+                                 .arg(calendar.month().toString()));
+                    showGrid(QStringLiteral("head counts"), calendar.lista());
+                    {
+                        const Stopwatch saving;
+                        clickToolbar(calendar.findChild<ToolBarN *>(), QStringLiteral("save"));
+                        settle();
+                        record(figures, HeadCountsSave, saving);
+                        if (!Messages::shown().isEmpty() || calendar.isChanged())
+                            fail(QStringLiteral("saving the head counts: %1")
+                                     .arg(Messages::shown().join(u'|')));
+                    }
+                    timeOpened<Copy>(
+                        figures, CopyOpen,
+                        [&] {
+                            clickToolbar(calendar.findChild<ToolBarN *>(), QStringLiteral("copy"));
+                        },
+                        [&](Copy &copy) {
+                            const Stopwatch copying;
+                            clickButton(&copy, QStringLiteral("ButtonOK")); // "Kopiuj"
+                            settle();
+                            record(figures, CopyMonth, copying);
+                            if (Messages::shown() !=
+                                QStringList{QStringLiteral("Kopiowanie przebiegło pomyślnie.")})
+                                fail(QStringLiteral("the copy: %1")
+                                         .arg(Messages::shown().join(u'|')));
+                            Messages::clearShown();
+                            clickButton(&copy, QStringLiteral("ButtonClose"));
+                        });
+                    picker->setDate(month.addMonths(1));
+                    settle();
+                    showGrid(QStringLiteral("head counts copied"), calendar.lista());
+                    calendar.reject();
+                });
+        });
+
+    timeModal<Opcje>(
+        panel, figures, OptionsOpen, [&] { clickToolbar(bar, QStringLiteral("options")); },
+        [](Opcje &options) { showLists(QStringLiteral("options"), &options); });
+
+    timeModal<BuildTable>(
+        panel, figures, BuildOpen, [&] { clickToolbar(bar, QStringLiteral("create")); },
+        [](BuildTable &build) { showLists(QStringLiteral("build dialog"), &build); });
+
+    // A new set's new rule of groups taking only some duties: its groups
+    // picked from the groups window, then everything cancelled.
+    const auto runner = [&](QDialog &dialog) {
+        dialog.show();
+        settle();
+        if (auto *file = qobject_cast<WizardFile *>(&dialog)) {
+            clickToolbar(file->ToolBar(), QStringLiteral("new"));
+        } else if (auto *item = qobject_cast<WizardItem *>(&dialog)) {
+            auto *buttons = item->findChild<QToolBar *>(QStringLiteral("tbButtons_0"));
+            QWidget *add = buttons ? buttons->widgetForAction(item->toolbarAction(
+                                         WizardItem::Subjects, QStringLiteral("add")))
+                                   : nullptr;
+            if (item->Combo1()->currentData().toInt() != 0 || !add)
+                fail(QStringLiteral("no rule of groups taking only some duties"));
+            std::optional<Stopwatch> start;
+            timeOpened<Grupy>(
+                figures, GroupsOpen, [&] { QTest::mouseClick(add, Qt::LeftButton); },
+                [&](Grupy &groups) {
+                    QListWidget *list = groups.lTasks();
+                    showList(QStringLiteral("groups"), list);
+                    if (!Mouse::clickRow(*list, 0))
+                        fail(QStringLiteral("no group to click"));
+                    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+                    settle();
+                    start.emplace();
+                    clickButton(&groups, QStringLiteral("ButtonOK")); // "Wybierz"
+                });
+            settle();
+            record(figures, GroupsPick, *start);
+            showList(QStringLiteral("rule editor, every group added"),
+                     item->List1(WizardItem::Subjects));
+        } else {
+            fail(QStringLiteral("unexpected window %1").arg(dialog.metaObject()->className()));
+        }
+        clickButton(&dialog, QStringLiteral("ButtonClose")); // "Anuluj"
+        settle();
+        return dialog.result();
+    };
+    timeModal<Wizard>(
+        panel, figures, RuleSetsOpen, [&] { clickToolbar(bar, QStringLiteral("kreator")); },
+        [&](Wizard &wizard) {
+            showList(QStringLiteral("rule sets"), wizard.List1());
+            wizard.setModalRunner(runner);
+            clickToolbar(wizard.ToolBar(), QStringLiteral("new"));
+        });
+
+    {
+        InPlace<Ludzie> window;
+        window.resize(900, 600);
+        window.show();
+        settle();
+        QTreeWidget *tree = window.tvKat()->tree();
+        clickNode(tree, window.tvKat()->Nodes().Item(QStringLiteral("ALL")));
+        settle();
+        QTreeWidget *list = window.lista();
+        QTreeWidgetItem *person = list->topLevelItem(people / 2);
+        const QString key = person->data(0, Qt::UserRole).toString();
+        // One absence in ten people's, over the years before the month.
+        const int added = people / 10;
+        auto held = db->openQuery(
+            QStringLiteral("SELECT count(*) AS n FROM zwolnienia WHERE id_item=? AND rodzaj=0"),
+            {key.mid(3)});
+        const int count = added + (held ? int(held->integer(QStringLiteral("n"))) : 0);
+        for (int i = 0; i < added; ++i) {
+            const QDate from = month.addDays(-3 * i);
+            if (!db->execute(QStringLiteral("INSERT INTO zwolnienia (od, \"do\", rodzaj, id_item, "
+                                            "opis) VALUES (?, ?, 0, ?, ?)"),
+                             {DateTimeText::dateText(from),
+                              DateTimeText::dateText(from.addDays(i % 7)), key.mid(3),
+                              QStringLiteral("L4 nr %1").arg(i)}))
+                fail(QStringLiteral("the absences were not stored: %1").arg(db->errorString()));
+        }
+        clickNode(list, person);
+        settle();
+        timeModal<Ludzie_item>(
+            window, figures, PersonAbsences, [&] { QTest::keyClick(list, Qt::Key_Return); },
+            [&](Ludzie_item &editor) {
+                QListWidget *absences = editor.absenceList();
+                showList(QStringLiteral("absences of this month"), absences);
+                auto *tabs = editor.findChild<QTabWidget *>();
+                auto *monthOn = editor.findChild<QCheckBox *>(QStringLiteral("chkMonth"));
+                if (!tabs || !Mouse::clickTab(*tabs, QStringLiteral("Zwolnienia")) || !monthOn ||
+                    !monthOn->isChecked())
+                    fail(QStringLiteral("no absences tab"));
+                settle();
+                {
+                    const Stopwatch all;
+                    QTest::mouseClick(monthOn, Qt::LeftButton, {},
+                                      monthOn->rect().topLeft() + QPoint(6, 6));
+                    settle();
+                    record(figures, PersonAbsencesAll, all);
+                }
+                if (monthOn->isChecked() || absences->count() != count)
+                    fail(QStringLiteral("the person editor lists %1 absences")
+                             .arg(absences->count()));
+                showList(QStringLiteral("absences"), absences);
+                if (!Mouse::clickRow(*absences, count / 2))
+                    fail(QStringLiteral("no absence to click"));
+                settle();
+                auto *buttons = editor.findChild<QToolBar *>(QStringLiteral("ZwButtons"));
+                std::optional<Stopwatch> start;
+                timeOpened<Zwolnienia_item>(
+                    figures, AbsenceOpen,
+                    [&] {
+                        if (!buttons || !Mouse::clickAction(*buttons, QStringLiteral("Edytuj")))
+                            fail(QStringLiteral("no absence editing"));
+                    },
+                    [&](Zwolnienia_item &absence) {
+                        auto *field = absence.findChild<QLineEdit *>(QStringLiteral("txt0"));
+                        if (!field)
+                            fail(QStringLiteral("the absence editor has no description"));
+                        field->setFocus();
+                        QTest::keyClick(field, Qt::Key_End);
+                        QTest::keyClicks(field, QStringLiteral(" urlop"));
+                        start.emplace();
+                        clickButton(&absence, QStringLiteral("ButtonOK")); // "Zapisz"
+                    });
+                settle();
+                record(figures, AbsenceSave, *start);
+                if (!absences->item(count / 2)->text().endsWith(QStringLiteral(" urlop")))
+                    fail(QStringLiteral("the saved absence reads %1")
+                             .arg(absences->item(count / 2)->text()));
+                showList(QStringLiteral("absences after saving"), absences);
+            });
+        window.reject();
+    }
+
     if (!db->rollback())
         fail(QStringLiteral("no rollback: %1").arg(db->errorString()));
 }
@@ -827,16 +1143,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
             window, figures, CountsOpen,
             [&] { clickToolbar(window.findChild<ToolBarN *>(), QStringLiteral("lista")); },
             [&](LastDane &counts) {
-                auto *picker = counts.findChild<MonthEdit *>(QStringLiteral("poleData"));
-                if (!picker)
-                    fail(QStringLiteral("the counts window has no month picker"));
-                picker->setDate(month.addMonths(1));
-                settle();
-                picker->setFocus();
-                const Stopwatch change;
-                QTest::keyClick(picker, Qt::Key_Down);
-                settle();
-                record(figures, CountsMonth, change);
+                timeMonthBack(counts, month, figures, CountsMonth);
                 if (counts.loadedMonth() != QDate(month.year(), month.month(), 1) ||
                     counts.lista()->text(1, 2).isEmpty())
                     fail(QStringLiteral("the counts window shows %1")
@@ -881,6 +1188,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
 
     runCellEditor(panel, people, figures);
     runRuleEditor(panel, people, figures);
+    runMoreWindows(panel, month, people, figures);
 }
 
 } // namespace
