@@ -141,6 +141,7 @@ enum Action {
     CellSave,
     CalendarMonth,
     CloseRoster,
+    CellSaveAll,
 };
 const char *const ActionNames[] = {
     "generate through the build dialog",
@@ -194,6 +195,7 @@ const char *const ActionNames[] = {
     "cell editor: save",
     "calendar: next month",
     "close the roster, not saved",
+    "cell editor: save, everybody added",
 };
 
 using Figures = QMap<int, QList<double>>; // action -> ms of each run
@@ -762,11 +764,41 @@ void dragScrollBar(QScrollBar *bar, bool toEnd)
     QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
 }
 
+// The cell editor opened by a double click on the first day's cell in that
+// column, timed as opening (action, when not -1) until shown; work then
+// saves it.
+void editCell(InPlace<Panel> &panel, int col, Figures &figures, int opening,
+              const std::function<void(CellList &)> &work)
+{
+    FlexGrid *grid = panel.Lista();
+    const QPoint at = grid->layout().cellRect(grid->fixedRows(), col).center();
+    bool saved = false;
+    std::optional<Stopwatch> start;
+    panel.onModal = [&](QDialog &dialog) {
+        auto *editor = qobject_cast<CellList *>(&dialog);
+        if (!editor)
+            fail(QStringLiteral("the cell editor did not open"));
+        dialog.show();
+        settle();
+        if (opening >= 0)
+            record(figures, opening, *start);
+        work(*editor);
+        saved = dialog.result() == QDialog::Accepted;
+        return dialog.result();
+    };
+    start.emplace();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    if (!saved)
+        fail(QStringLiteral("the cell editor did not save"));
+}
+
 // What the planner does in the main window itself with the roster shown:
 // the window resized, the grid scrolled and walked, the people list sorted,
 // a person's cells marked, one cell edited and saved, the calendar turned on
 // and the roster closed without saving.
-void runMainWindow(InPlace<Panel> &panel, Figures &figures)
+void runMainWindow(InPlace<Panel> &panel, int people, Figures &figures)
 {
     FlexGrid *grid = panel.Lista();
     QTreeView *list = panel.lstLudzie();
@@ -845,36 +877,34 @@ void runMainWindow(InPlace<Panel> &panel, Figures &figures)
     grid->setLeftCol(grid->fixedCols());
     grid->setTopRow(grid->fixedRows());
     settle();
-    const QPoint first = grid->layout().cellRect(grid->fixedRows(), grid->fixedCols()).center();
     const int listed = list->model()->rowCount();
-    std::optional<Stopwatch> start;
-    bool saved = false;
-    panel.onModal = [&](QDialog &dialog) {
-        auto *editor = qobject_cast<CellList *>(&dialog);
-        if (!editor)
-            fail(QStringLiteral("the cell editor did not open"));
-        dialog.show();
-        settle();
-        record(figures, CellOpen, *start);
-        QListWidget *names = editor->List1();
+    editCell(panel, grid->fixedCols(), figures, CellOpen, [&](CellList &editor) {
+        QListWidget *names = editor.List1();
         if (names->count() == 0 || !Mouse::clickRow(*names, 0))
             fail(QStringLiteral("the cell editor lists nobody"));
         settle();
-        timed(CellRemove, [&] { clickToolbar(editor->ToolBar(), QStringLiteral("del")); });
-        timed(CellSave, [&] { clickButton(&dialog, QStringLiteral("ButtonSave")); });
-        saved = dialog.result() == QDialog::Accepted;
-        return dialog.result();
-    };
-    start.emplace();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, first);
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, first);
-    if (!saved)
-        fail(QStringLiteral("the cell editor did not save"));
+        timed(CellRemove, [&] { clickToolbar(editor.ToolBar(), QStringLiteral("del")); });
+        timed(CellSave, [&] { clickButton(&editor, QStringLiteral("ButtonSave")); });
+    });
     if (g_shown)
         *g_shown << QStringLiteral("cell after saving: ") +
                         grid->text(grid->fixedRows(), grid->fixedCols());
     showTree(QStringLiteral("lstLudzie after saving the cell (%1 rows before)").arg(listed), list);
+
+    // Everybody added to the next cell through the picker, and saved.
+    editCell(panel, grid->fixedCols() + 1, figures, -1, [&](CellList &editor) {
+        std::optional<Stopwatch> picked;
+        pickEverybody([&] { clickToolbar(editor.ToolBar(), QStringLiteral("new")); }, picked);
+        settle();
+        timed(CellSaveAll, [&] { clickButton(&editor, QStringLiteral("ButtonSave")); });
+    });
+    const QString everybody = grid->text(grid->fixedRows(), grid->fixedCols() + 1);
+    if (everybody.count(QStringLiteral("\r\n\r\n")) != people - 1)
+        fail(QStringLiteral("the cell of everybody holds %1 people")
+                 .arg(everybody.count(QStringLiteral("\r\n\r\n")) + 1));
+    if (g_shown)
+        *g_shown << QStringLiteral("cell of everybody: ") + everybody;
+    showTree(QStringLiteral("lstLudzie after saving the cell of everybody"), list);
 
     GraphicalCalendar *calendar = panel.MiniCal();
     const QDate shown = calendar->layout().firstShownMonth;
@@ -1108,7 +1138,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
 
     runCellEditor(panel, people, figures);
     runRuleEditor(panel, people, figures);
-    runMainWindow(panel, figures);
+    runMainWindow(panel, people, figures);
 }
 
 } // namespace
