@@ -31,6 +31,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,34 +49,66 @@ struct PersonRow
 };
 
 // People, and their groups' names, read by two queries prepared once and a
-// group's name once: a whole unit may be listed in a cell.
+// group's name once: a whole unit may be listed in a cell. For many people
+// the whole table is read at once, which costs less than a search for each.
 class PersonFinder
 {
 public:
+    explicit PersonFinder(int wanted = 1)
+    {
+        Db::Database *db = Globals::database();
+        if (!db || wanted < ReadAllFrom)
+            return;
+        m_all.emplace();
+        m_all->reserve(wanted);
+        for (Db::Cursor people(
+                 *db, QStringLiteral("SELECT id, nazwisko, imie, stopien, id_grupa FROM ludzie"));
+             people.next();) {
+            if (const std::optional<qint64> id = people.wholeNumber(0))
+                m_all->insert(
+                    *id, {PersonRow{people.text(1), people.text(2), people.text(3), std::nullopt},
+                          people.wholeNumber(4)});
+        }
+    }
+
     std::optional<PersonRow> operator()(qint64 id)
     {
         Db::Database *db = Globals::database();
+        if (m_all) {
+            const auto found = m_all->constFind(id);
+            if (found == m_all->constEnd() || !db)
+                return std::nullopt;
+            PersonRow row = found->first;
+            if (found->second)
+                row.groupName = groupName(*db, *found->second);
+            return row;
+        }
         if (!db || !runFor(m_people, *db,
                            QStringLiteral(
                                "SELECT nazwisko, imie, stopien, id_grupa FROM ludzie WHERE id=?"),
                            id))
             return std::nullopt;
         PersonRow row{m_people->text(0), m_people->text(1), m_people->text(2), std::nullopt};
-        if (const std::optional<qint64> groupId = m_people->wholeNumber(3)) {
-            auto known = m_groups.constFind(*groupId);
-            if (known == m_groups.constEnd()) {
-                std::optional<QString> name;
-                if (runFor(m_group, *db, QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"),
-                           *groupId))
-                    name = m_group->text(0);
-                known = m_groups.insert(*groupId, name);
-            }
-            row.groupName = *known;
-        }
+        if (const std::optional<qint64> groupId = m_people->wholeNumber(3))
+            row.groupName = groupName(*db, *groupId);
         return row;
     }
 
 private:
+    static constexpr int ReadAllFrom = 200;
+
+    std::optional<QString> groupName(Db::Database &db, qint64 groupId)
+    {
+        auto known = m_groups.constFind(groupId);
+        if (known == m_groups.constEnd()) {
+            std::optional<QString> name;
+            if (runFor(m_group, db, QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"), groupId))
+                name = m_group->text(0);
+            known = m_groups.insert(groupId, name);
+        }
+        return *known;
+    }
+
     // On the query's first row for id, prepared at its first use.
     static bool runFor(std::unique_ptr<Db::Cursor> &cursor, Db::Database &db, const QString &sql,
                        qint64 id)
@@ -89,6 +123,8 @@ private:
     std::unique_ptr<Db::Cursor> m_people;
     std::unique_ptr<Db::Cursor> m_group;
     QHash<qint64, std::optional<QString>> m_groups;
+    // Every person with the group's id, when read at once.
+    std::optional<QHash<qint64, std::pair<PersonRow, std::optional<qint64>>>> m_all;
 };
 
 bool isLineBreak(const Xml::Node &node)
@@ -178,8 +214,9 @@ void CellList::GetList(const QString &path)
     m_list->clear();
     if (!m_document)
         return;
-    PersonFinder findPerson;
-    for (const Xml::Node &osoba : m_document->selectNodes(path + QStringLiteral("/Osoba"))) {
+    const auto people = m_document->selectNodes(path + QStringLiteral("/Osoba"));
+    PersonFinder findPerson(int(people.size()));
+    for (const Xml::Node &osoba : people) {
         const std::optional<qint64> id = WholeNumber::parse(osoba.attribute(QStringLiteral("Id")));
         if (!id)
             continue;
@@ -287,7 +324,7 @@ void CellList::save()
     QString cellText;
     QList<QPair<QString, QString>> after;
     QHash<qint64, PersonRow> written;
-    PersonFinder findPerson;
+    PersonFinder findPerson(m_list->count());
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem *item = m_list->item(i);
         const qint64 id = item->data(IdRole).toLongLong();
@@ -327,6 +364,7 @@ void CellList::save()
         const QHash<qint64, qint64> timesNow = tally(now);
         const QHash<qint64, qint64> timesBefore = tally(m_listed);
         QSet<qint64> handled;
+        std::vector<std::pair<int, QString>> gained;
         for (const qint64 id : now) {
             if (handled.contains(id))
                 continue;
@@ -336,7 +374,7 @@ void CellList::save()
             if (gain <= 0 || !written.contains(id))
                 continue;
             if (const int row = m_people->rowOf(id); row >= 0) {
-                setCount(row, countOf(row) + gain);
+                gained.emplace_back(row, QString::number(countOf(row) + gain));
             } else {
                 const PersonRow &person = written[id];
                 const QDate day(m_month.year(), m_month.month(), m_row);
@@ -346,6 +384,8 @@ void CellList::save()
                                      day.toString(QStringLiteral("yyyy-MM-dd"))});
             }
         }
+        // Told to the list at once: a whole unit may have been added.
+        m_people->setTexts(PeopleModel::CountColumn, gained);
         handled.clear();
         for (const qint64 id : std::as_const(m_listed)) {
             if (handled.contains(id))

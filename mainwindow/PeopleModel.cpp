@@ -4,6 +4,7 @@
 #include "mainwindow/IdIndex.h"
 #include "platform/text/PolishOrder.h"
 
+#include <algorithm>
 #include <utility>
 
 QModelIndex PeopleModel::index(int row, int column, const QModelIndex &parent) const
@@ -82,6 +83,7 @@ bool PeopleModel::removeRows(int row, int count, const QModelIndex &parent)
     if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
         return false;
     beginRemoveRows({}, row, row + count - 1);
+    forgetPlaces();
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
     endRemoveRows();
     return true;
@@ -154,6 +156,7 @@ void PeopleModel::reorder(const std::vector<qsizetype> &places)
         m_rows[to] = std::move(held);
         placed[to] = true;
     }
+    forgetPlaces();
     // The selection and the current row stay with their people.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
@@ -181,6 +184,7 @@ void PeopleModel::setRows(std::vector<Row> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    forgetPlaces();
     m_order = {};
     endResetModel();
 }
@@ -189,6 +193,7 @@ std::vector<PeopleModel::Row> PeopleModel::takeRows()
 {
     beginResetModel();
     std::vector<Row> rows = std::exchange(m_rows, {});
+    forgetPlaces();
     m_order = {};
     endResetModel();
     return rows;
@@ -198,6 +203,9 @@ void PeopleModel::appendRow(Row row)
 {
     const int at = rowCount();
     beginInsertRows({}, at, at);
+    // A built index keeps the first row of an id, as a search from the top finds it.
+    if (!m_placeOf.isEmpty() && !m_placeOf.contains(row.id))
+        m_placeOf.insert(row.id, at);
     m_rows.push_back(std::move(row));
     m_order = {};
     endInsertRows();
@@ -205,9 +213,31 @@ void PeopleModel::appendRow(Row row)
 
 int PeopleModel::rowOf(qint64 id) const
 {
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].id == id)
-            return int(i);
+    if (m_placeOf.isEmpty() && !m_rows.empty()) {
+        m_placeOf.reserve(qsizetype(m_rows.size()));
+        // From the bottom up: the first row of an id is the one kept.
+        for (size_t i = m_rows.size(); i-- > 0;)
+            m_placeOf.insert(m_rows[i].id, int(i));
     }
-    return -1;
+    return m_placeOf.value(id, -1);
+}
+
+void PeopleModel::setTexts(int column, const std::vector<std::pair<int, QString>> &texts)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    int first = rowCount();
+    int last = -1;
+    for (const auto &[row, text] : texts) {
+        if (row < 0 || row >= rowCount())
+            continue;
+        m_rows[size_t(row)].texts[column] = text;
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (last < 0)
+        return;
+    if (column == m_order.column)
+        m_order = {};
+    Q_EMIT dataChanged(index(first, column), index(last, column), {Qt::DisplayRole, Qt::EditRole});
 }

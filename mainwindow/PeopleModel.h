@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // The rows of the main window's people list: name, group and the month's
@@ -69,11 +71,18 @@ public:
     void appendRow(Row row);
     // The row of the person, or -1.
     int rowOf(qint64 id) const;
+    // The texts of one column in many rows (row, text), told to the views at
+    // once: a cell of a whole unit changes the counts of tens of thousands.
+    void setTexts(int column, const std::vector<std::pair<int, QString>> &texts);
 
 private:
     // Row places[i] of the rows goes to place i; the selection follows.
     void reorder(const std::vector<qsizetype> &places);
 
+    // The rows' places by id, built when first asked for after the rows moved.
+    void forgetPlaces() { m_placeOf.clear(); }
+
     std::vector<Row> m_rows;
     Order m_order;
+    mutable QHash<qint64, int> m_placeOf; // empty: not built
 };

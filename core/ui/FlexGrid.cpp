@@ -725,13 +725,18 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
     row = std::clamp(row, m_fixedRows, std::max(m_fixedRows, rows() - 1));
     col = std::clamp(col, m_fixedCols, std::max(m_fixedCols, cols() - 1));
     setCurrentCell(row, col);
-    // Keep the current cell in view.
-    if (row < m_topRow)
-        setTopRow(row);
-    else if (cellRect(row, col).bottom() > viewport()->height())
-        setTopRow(m_topRow + 1);
+    // Keep the current cell in view, also when the scroll bars had taken it
+    // far out of view: the column first, as a cell left of the view has no
+    // place to measure the rows from.
     if (col < m_leftCol)
         setLeftCol(col);
     else if (cellRect(row, col).right() > viewport()->width())
-        setLeftCol(m_leftCol + 1);
+        setLeftCol(std::max(m_leftCol + 1, maxFirst(col + 1, sizesOf(m_colWidths), m_fixedCols,
+                                                    viewport()->width())));
+    if (row < m_topRow)
+        setTopRow(row);
+    else if (cellRect(row, col).bottom() > viewport()->height())
+        setTopRow(std::max(m_topRow + 1, maxFirst(
+                                             row + 1, [this](int r) { return grownHeight(r); },
+                                             m_fixedRows, viewport()->height())));
 }

@@ -15,6 +15,7 @@
 // own, named by the action:
 //   valgrind --tool=callgrind build/tests/bench_windows 20000
 #include "controls/BlueCommand.h"
+#include "controls/GraphicalCalendar.h"
 #include "controls/Kat.h"
 #include "controls/ToolBarN.h"
 #include "core/DateTimeText.h"
@@ -64,6 +65,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -144,6 +149,25 @@ enum Action {
     AbsenceOpen,
     AbsenceSave,
     HeadCountsSave,
+    MainLarger,
+    MainSmaller,
+    GridPageDown,
+    GridDragEnd,
+    GridDragBack,
+    GridClick,
+    GridRight,
+    GridDown,
+    ListSortGroup,
+    ListSortCount,
+    ListSortName,
+    ListSelect,
+    ListSelectAll,
+    CellOpen,
+    CellRemove,
+    CellSave,
+    CalendarMonth,
+    CloseRoster,
+    CellSaveAll,
 };
 const char *const ActionNames[] = {
     "generate through the build dialog",
@@ -195,6 +219,25 @@ const char *const ActionNames[] = {
     "absence editor: open",
     "absence editor: save",
     "head counts: save the month",
+    "main window: larger",
+    "main window: smaller",
+    "roster grid: PageDown",
+    "roster grid: drag scroll bar to end",
+    "roster grid: drag scroll bar back",
+    "roster grid: a cell clicked",
+    "roster grid: Right arrow",
+    "roster grid: Down arrow",
+    "people list: sort by \"Grupa\"",
+    "people list: sort by \"Ilość\"",
+    "people list: sort by \"Nazwisko\"",
+    "people list: a person clicked",
+    "people list: Ctrl+A",
+    "cell editor: open (double click)",
+    "cell editor: remove a person",
+    "cell editor: save",
+    "calendar: next month",
+    "close the roster, not saved",
+    "cell editor: save, everybody added",
 };
 
 using Figures = QMap<int, QList<double>>; // action -> ms of each run
@@ -986,6 +1029,220 @@ void runMoreWindows(InPlace<Panel> &panel, const QDate &month, int people, Figur
         fail(QStringLiteral("no rollback: %1").arg(db->errorString()));
 }
 
+// The grid's marked cells, where it is scrolled to and its current cell.
+void showMarks(const QString &title, const FlexGrid *grid)
+{
+    if (!g_shown)
+        return;
+    QStringList marked;
+    for (int r = 0; r < grid->rows(); ++r)
+        for (int c = 0; c < grid->cols(); ++c)
+            if (grid->cellBackColor(r, c).isValid() || grid->cellForeColor(r, c).isValid())
+                marked << QStringLiteral("%1.%2 %3/%4")
+                              .arg(r)
+                              .arg(c)
+                              .arg(grid->cellBackColor(r, c).name(),
+                                   grid->cellForeColor(r, c).name());
+    *g_shown << title + QStringLiteral(": top %1, left %2, current %3.%4")
+                            .arg(grid->topRow())
+                            .arg(grid->leftCol())
+                            .arg(grid->row())
+                            .arg(grid->col())
+             << marked.join(u'|');
+}
+
+// The handle of a scroll bar dragged from where it is drawn to the far end
+// (or back to the start).
+void dragScrollBar(QScrollBar *bar, bool toEnd)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarSlider, bar);
+    const QPoint from = handle.center();
+    const int length = bar->orientation() == Qt::Horizontal ? bar->width() : bar->height();
+    const int along = toEnd ? length : -length;
+    const QPoint to = bar->orientation() == Qt::Horizontal ? QPoint(from.x() + along, from.y())
+                                                           : QPoint(from.x(), from.y() + along);
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+}
+
+// The cell editor opened by a double click on the first day's cell in that
+// column, timed as opening (action, when not -1) until shown; work then
+// saves it.
+void editCell(InPlace<Panel> &panel, int col, Figures &figures, int opening,
+              const std::function<void(CellList &)> &work)
+{
+    FlexGrid *grid = panel.Lista();
+    const QPoint at = grid->layout().cellRect(grid->fixedRows(), col).center();
+    bool saved = false;
+    std::optional<Stopwatch> start;
+    panel.onModal = [&](QDialog &dialog) {
+        auto *editor = qobject_cast<CellList *>(&dialog);
+        if (!editor)
+            fail(QStringLiteral("the cell editor did not open"));
+        dialog.show();
+        settle();
+        if (opening >= 0)
+            record(figures, opening, *start);
+        work(*editor);
+        saved = dialog.result() == QDialog::Accepted;
+        return dialog.result();
+    };
+    start.emplace();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    if (!saved)
+        fail(QStringLiteral("the cell editor did not save"));
+}
+
+// What the planner does in the main window itself with the roster shown:
+// the window resized, the grid scrolled and walked, the people list sorted,
+// a person's cells marked, one cell edited and saved, the calendar turned on
+// and the roster closed without saving.
+void runMainWindow(InPlace<Panel> &panel, int people, Figures &figures)
+{
+    FlexGrid *grid = panel.Lista();
+    QTreeView *list = panel.lstLudzie();
+    auto timed = [&](int action, const std::function<void()> &step) {
+        const Stopwatch start;
+        step();
+        settle();
+        record(figures, action, start);
+    };
+    const QSize size = panel.size();
+    timed(MainLarger, [&] { panel.resize(size.width() + 400, size.height() + 200); });
+    timed(MainSmaller, [&] { panel.resize(size); });
+    if (panel.size() != size)
+        fail(QStringLiteral("the main window did not take its size back"));
+
+    grid->setFocus();
+    settle();
+    const int top = grid->topRow();
+    timed(GridPageDown, [&] { QTest::keyClick(grid, Qt::Key_PageDown); });
+    if (grid->topRow() <= top)
+        fail(QStringLiteral("PageDown did not scroll the grid"));
+    QScrollBar *across = grid->horizontalScrollBar();
+    timed(GridDragEnd, [&] { dragScrollBar(across, true); });
+    if (across->value() != across->maximum())
+        fail(QStringLiteral("the grid's scroll bar stopped at %1 of %2")
+                 .arg(across->value())
+                 .arg(across->maximum()));
+    timed(GridDragBack, [&] { dragScrollBar(across, false); });
+    if (grid->leftCol() != grid->fixedCols())
+        fail(QStringLiteral("the grid did not scroll back"));
+    grid->setTopRow(grid->fixedRows());
+    settle();
+
+    const int row = grid->fixedRows() + 1;
+    const int col = grid->fixedCols() + 1;
+    const QPoint cell = grid->layout().cellRect(row, col).center();
+    timed(GridClick, [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell); });
+    timed(GridRight, [&] { QTest::keyClick(grid, Qt::Key_Right); });
+    timed(GridDown, [&] { QTest::keyClick(grid, Qt::Key_Down); });
+    if (grid->row() != row + 1 || grid->col() != col + 1)
+        fail(QStringLiteral("the arrows left the current cell at %1.%2")
+                 .arg(grid->row())
+                 .arg(grid->col()));
+
+    QHeaderView *header = list->header();
+    for (const auto &[action, column] :
+         {std::pair{ListSortGroup, 1}, std::pair{ListSortCount, 2}, std::pair{ListSortName, 0}}) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        timed(action, [&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at); });
+        if (header->sortIndicatorSection() != column ||
+            header->sortIndicatorOrder() != Qt::AscendingOrder)
+            fail(QStringLiteral("the people list is not sorted by column %1").arg(column));
+        showTree(QStringLiteral("lstLudzie sorted by column %1").arg(column), list);
+    }
+
+    // A person from the middle on who serves somewhere this month.
+    QModelIndex middle;
+    for (int r = list->model()->rowCount() / 2; r < list->model()->rowCount() && !middle.isValid();
+         ++r)
+        if (list->model()->index(r, 2).data().toString() != QLatin1String("0"))
+            middle = list->model()->index(r, 0);
+    list->scrollTo(middle);
+    settle();
+    const QPoint person = list->visualRect(middle).center();
+    timed(ListSelect, [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, person); });
+    if (grid->cellBackColor(grid->row(), grid->col()) != QColor(236, 136, 76))
+        fail(QStringLiteral("the person's cells are not marked"));
+    showMarks(QStringLiteral("marked: %1").arg(middle.data().toString()), grid);
+    timed(ListSelectAll, [&] { QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier); });
+    if (list->selectionModel()->selectedRows().size() != list->model()->rowCount())
+        fail(QStringLiteral("Ctrl+A selected %1")
+                 .arg(list->selectionModel()->selectedRows().size()));
+
+    // The first cell's first person taken off the roster.
+    grid->setLeftCol(grid->fixedCols());
+    grid->setTopRow(grid->fixedRows());
+    settle();
+    const int listed = list->model()->rowCount();
+    editCell(panel, grid->fixedCols(), figures, CellOpen, [&](CellList &editor) {
+        QListWidget *names = editor.List1();
+        if (names->count() == 0 || !Mouse::clickRow(*names, 0))
+            fail(QStringLiteral("the cell editor lists nobody"));
+        settle();
+        timed(CellRemove, [&] { clickToolbar(editor.ToolBar(), QStringLiteral("del")); });
+        timed(CellSave, [&] { clickButton(&editor, QStringLiteral("ButtonSave")); });
+    });
+    if (g_shown)
+        *g_shown << QStringLiteral("cell after saving: ") +
+                        grid->text(grid->fixedRows(), grid->fixedCols());
+    showTree(QStringLiteral("lstLudzie after saving the cell (%1 rows before)").arg(listed), list);
+
+    // Everybody added to the next cell through the picker, and saved.
+    editCell(panel, grid->fixedCols() + 1, figures, -1, [&](CellList &editor) {
+        std::optional<Stopwatch> picked;
+        pickEverybody([&] { clickToolbar(editor.ToolBar(), QStringLiteral("new")); }, picked);
+        settle();
+        timed(CellSaveAll, [&] { clickButton(&editor, QStringLiteral("ButtonSave")); });
+    });
+    const QString everybody = grid->text(grid->fixedRows(), grid->fixedCols() + 1);
+    if (everybody.count(QStringLiteral("\r\n\r\n")) != people - 1)
+        fail(QStringLiteral("the cell of everybody holds %1 people")
+                 .arg(everybody.count(QStringLiteral("\r\n\r\n")) + 1));
+    if (g_shown)
+        *g_shown << QStringLiteral("cell of everybody: ") + everybody;
+    showTree(QStringLiteral("lstLudzie after saving the cell of everybody"), list);
+
+    GraphicalCalendar *calendar = panel.MiniCal();
+    const QDate shown = calendar->layout().firstShownMonth;
+    const QPoint arrow(calendar->contentsRect().x() + calendar->contentsRect().width() -
+                           int(calendar->arrowSize().width() / 2),
+                       calendar->contentsRect().y() +
+                           int(calendar->layout().dayCellHeight / 2 + 1));
+    timed(CalendarMonth, [&] { QTest::mouseClick(calendar, Qt::LeftButton, {}, arrow); });
+    if (calendar->layout().firstShownMonth != shown.addMonths(1))
+        fail(QStringLiteral("the calendar shows %1")
+                 .arg(calendar->layout().firstShownMonth.toString()));
+    if (g_shown)
+        *g_shown << QStringLiteral("calendar: ") + calendar->Value().toString(Qt::ISODate);
+
+    Messages::setNextAnswer(Messages::Answer::No);
+    timed(CloseRoster, [&] { panel.menuAction(QStringLiteral("mnuClose"))->trigger(); });
+    if (Messages::shown() != QStringList{QStringLiteral("Czy chcesz zapisać zmiany w grafiku?")} ||
+        panel.isOpened() || grid->isVisible())
+        fail(QStringLiteral("closing the roster: %1").arg(Messages::shown().join(u'|')));
+    Messages::clearShown();
+}
+
 void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPath, int people,
              Figures &figures)
 {
@@ -1189,6 +1446,7 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
     runCellEditor(panel, people, figures);
     runRuleEditor(panel, people, figures);
     runMoreWindows(panel, month, people, figures);
+    runMainWindow(panel, people, figures);
 }
 
 } // namespace

@@ -364,6 +364,46 @@ private Q_SLOTS:
         QCOMPARE(m_grid->text(Day, 1), QStringLiteral("old"));
         QCOMPARE(m_people->rowCount(), 3);
     }
+
+    // A whole unit in one cell, saved and opened again: the same texts,
+    // counts and passing over as for a few (the people are then read at once).
+    void wholeUnitInACell()
+    {
+        Db::Database &db = *Globals::database();
+        QVERIFY(db.beginTransaction());
+        QStringList picked{QStringLiteral("4;Sierota Olga")};
+        QStringList cellText{QStringLiteral("kpr. Nowak (Alfa) [Imie]")};
+        QList<qint64> written{1};
+        QStringList people = peopleLines();
+        for (int id = 1000; id < 1300; ++id) {
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO ludzie (id, id_grupa, nazwisko, imie, "
+                                              "stopien) VALUES (?, '2', ?, 'Anna', 'szer.')"),
+                               {id, QStringLiteral("Nazwisko%1").arg(id)}));
+            picked << QStringLiteral("%1;Nazwisko%1 Anna").arg(id);
+            cellText << QStringLiteral("szer. Nazwisko%1 (Beta) [Imie]").arg(id);
+            written << id;
+            people << QStringLiteral("ID=%1|Nazwisko%1 Anna|Beta|1|2024-05-02").arg(id);
+        }
+        buildRoster({1, 99});
+        {
+            AnsweredCellList editor(m_roster.get(), m_grid.get(), m_people.get(),
+                                    QDate(2024, 5, 1));
+            QVERIFY(editor.openCell(Day, 1));
+            QVERIFY(Keyboard::showActive(editor));
+            act(editor, {QStringLiteral("new:") + picked.join(u'|')});
+            QVERIFY(Mouse::click(*editor.ButtonSave()));
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(m_grid->text(Day, 1), cellText.join(QStringLiteral("\r\n\r\n")));
+        QCOMPARE(peopleLines(), people);
+        {
+            AnsweredCellList editor(m_roster.get(), m_grid.get(), m_people.get(),
+                                    QDate(2024, 5, 1));
+            QVERIFY(editor.openCell(Day, 1));
+            QCOMPARE(editor.ids(), written);
+        }
+        QVERIFY(db.rollback());
+    }
 };
 
 QTEST_MAIN(TestCellList)

@@ -152,6 +152,46 @@ private Q_SLOTS:
                  qPrintable(QString::number(grid.leftCol())));
     }
 
+    // A cell clicked, the grid scrolled away from it with the scroll bars:
+    // the next arrow key brings the current cell back into view whole.
+    void arrowsBringTheCurrentCellBack()
+    {
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.setRows(32);
+        grid.setCols(60);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QScrollBar *down = grid.verticalScrollBar();
+        QScrollBar *across = grid.horizontalScrollBar();
+        const auto page = [&](bool back) {
+            QTest::mouseClick(down, Qt::LeftButton, {},
+                              QPoint(down->width() / 2, back ? 20 : down->height() - 20));
+            QTest::mouseClick(across, Qt::LeftButton, {},
+                              QPoint(back ? 20 : across->width() - 20, across->height() / 2));
+        };
+        page(false);
+        QTRY_VERIFY(grid.topRow() > 3 && grid.leftCol() > 3);
+        const int row = grid.topRow() + 1;
+        const int col = grid.leftCol() + 1;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.layout().cellRect(row, col).center());
+        QCOMPARE(grid.row(), row);
+        QCOMPARE(grid.col(), col);
+        page(true);
+        QTRY_COMPARE(grid.topRow(), 1);
+        QTRY_COMPARE(grid.leftCol(), 1);
+
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QCOMPARE(grid.row(), row + 1);
+        QCOMPARE(grid.col(), col + 1);
+        const QRect shown = grid.layout().cellRect(row + 1, col + 1);
+        QVERIFY2(
+            grid.viewport()->rect().contains(shown),
+            qPrintable(QStringLiteral("top %1, left %2").arg(grid.topRow()).arg(grid.leftCol())));
+    }
+
     void paintsCellColoursAndDoubleClick()
     {
         FlexGrid grid;
