@@ -51,8 +51,13 @@ Xml::Node AddDutyNode(Xml::Node dayElement, const QString &name, qint64 id, cons
 Xml::Node AddPersonNode(Xml::Node dutyElement, const QString &text, qint64 id)
 {
     Xml::Node person = AddElement(dutyElement, QStringLiteral("Osoba"));
+    if (!person)
+        return person;
     person.appendAttribute("Id", id);
-    Xml::Node surname = AddElement(person, QStringLiteral("Nazwisko"));
+    // The new Osoba is in no namespace (AddElement saw to it), so its child
+    // needs no look up the tree: a cell may take a whole unit at once.
+    Xml::Node surname = person.appendElement(QStringLiteral("Nazwisko"));
+    person.appendText(LineBreak);
     surname.setText(text);
     return person;
 }

@@ -321,6 +321,7 @@ void CellList::save()
         Globals::options() ? Globals::options()->GetOption(QStringLiteral("CellShow")) : QString();
     // Every place but the list's last row is followed by an empty line, also
     // when the last row is passed over, as an opened roster shows such a cell.
+    const Algorytmy::CellPattern pattern(cellShow);
     QString cellText;
     QList<QPair<QString, QString>> after;
     QHash<qint64, PersonRow> written;
@@ -331,8 +332,8 @@ void CellList::save()
         const std::optional<PersonRow> person = findPerson(id);
         if (!person || !person->groupName)
             continue;
-        cellText += Algorytmy::CellText(cellShow, person->nazwisko, person->imie, person->stopien,
-                                        person->groupName.value_or(QString()));
+        cellText +=
+            pattern.text(person->nazwisko, person->imie, person->stopien, *person->groupName);
         if (i + 1 < m_list->count())
             cellText += Algorytmy::CellSeparator;
         XML::AddPersonNode(cell, item->text(), id);

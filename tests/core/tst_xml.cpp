@@ -19,6 +19,8 @@ private Q_SLOTS:
     void namespaces_data();
     void namespaces();
     void addElementNeedsElementParent();
+    void personNode_data();
+    void personNode();
     void fillPersonCounts();
     void fillPersonCountsRefusesBadCount();
 };
@@ -152,6 +154,29 @@ void TestXml::addElementNeedsElementParent()
     QVERIFY(XML::AddElement(doc.root(), QStringLiteral("Second")).isNull());
     QVERIFY(XML::AddElement(Node(), QStringLiteral("X")).isNull());
     QCOMPARE(doc.xml(), QStringLiteral("<Root/>"));
+}
+
+void TestXml::personNode_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no namespace") << "<Baza><Dzien/></Baza>"
+                                  << "<Osoba Id=\"7\"><Nazwisko>kpr. Nowak</Nazwisko>\r\n</Osoba>";
+    QTest::newRow("under a default namespace")
+        << "<Baza xmlns=\"urn:x\"><Dzien/></Baza>"
+        << "<Osoba xmlns=\"\" Id=\"7\"><Nazwisko>kpr. Nowak</Nazwisko>\r\n</Osoba>";
+}
+
+void TestXml::personNode()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, expected);
+    Xml::Document doc;
+    QVERIFY(doc.loadXml(document));
+    const Node day = doc.root().firstChild();
+    QCOMPARE(XML::AddPersonNode(day, QStringLiteral("kpr. Nowak"), 7).xml(), expected);
+    QCOMPARE(day.lastChild().text(), QStringLiteral("\r\n"));
+    QVERIFY(XML::AddPersonNode(Node(), QStringLiteral("x"), 1).isNull());
 }
 
 static const QString WorkingDocument = QStringLiteral(
