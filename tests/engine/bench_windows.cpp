@@ -395,6 +395,23 @@ void record(Figures &figures, int action, const Stopwatch &start)
     std::exit(1);
 }
 
+// Writes the file the command asks for into path (the dialog's file type
+// where given), timed as action; the file is not kept.
+void timeFileCommand(Figures &figures, int action, QAction *command, const QString &path,
+                     int fileType = -1)
+{
+    FileDialogs::setNextFileName(path, fileType);
+    const Stopwatch start;
+    command->trigger();
+    settle();
+    record(figures, action, start);
+    if (!QFileInfo::exists(path))
+        fail(QStringLiteral("%1 wrote no file: %2")
+                 .arg(QString::fromLatin1(ActionNames[action]), Messages::shown().join(u'|')));
+    Messages::clearShown();
+    QFile::remove(path);
+}
+
 // Windows opened modally are handed to the bench in place of exec().
 template <typename Window> class InPlace : public Window
 {
@@ -1299,17 +1316,9 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
                 fail(QStringLiteral("the search: %1").arg(Messages::shown().join(u'|')));
             Messages::clearShown();
 
-            const QString rtfPath = rosterPath + QLatin1String(".rtf");
-            FileDialogs::setNextFileName(rtfPath);
-            const Stopwatch exporting;
-            bilans.mnuExport()->trigger(); // "Eksport do pliku..."
-            settle();
-            record(figures, ExportRtf, exporting);
-            if (!QFileInfo::exists(rtfPath))
-                fail(QStringLiteral("the balance was not exported: %1")
-                         .arg(Messages::shown().join(u'|')));
-            Messages::clearShown();
-            QFile::remove(rtfPath);
+            // "Eksport do pliku..."
+            timeFileCommand(figures, ExportRtf, bilans.mnuExport(),
+                            rosterPath + QLatin1String(".rtf"));
         },
         BilansClose);
 
@@ -1342,19 +1351,9 @@ void runUnit(InPlace<Panel> &panel, const QDate &month, const QString &rosterPat
             fail(QStringLiteral("the roster was not saved: %1").arg(Messages::shown().join(u'|')));
         // The export dialog's file types: the spreadsheet first, then CSV.
         for (const auto &[action, suffix, type] :
-             {std::tuple{ExportSpreadsheet, ".xml", 0}, std::tuple{ExportCsv, ".csv", 1}}) {
-            const QString path = rosterPath + QLatin1String(suffix);
-            FileDialogs::setNextFileName(path, type);
-            const Stopwatch exporting;
-            panel.menuAction(QStringLiteral("mnuEksport"))->trigger();
-            settle();
-            record(figures, action, exporting);
-            if (!QFileInfo::exists(path))
-                fail(QStringLiteral("the roster was not exported: %1")
-                         .arg(Messages::shown().join(u'|')));
-            Messages::clearShown();
-            QFile::remove(path);
-        }
+             {std::tuple{ExportSpreadsheet, ".xml", 0}, std::tuple{ExportCsv, ".csv", 1}})
+            timeFileCommand(figures, action, panel.menuAction(QStringLiteral("mnuEksport")),
+                            rosterPath + QLatin1String(suffix), type);
         FileDialogs::setNextFileName(rosterPath);
         const Stopwatch start;
         panel.menuAction(QStringLiteral("mnuOpen"))->trigger(); // "Otwórz grafik..."
