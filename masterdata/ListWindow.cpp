@@ -10,6 +10,7 @@
 #include "core/Module1.h"
 #include "core/ui/CutTextTips.h"
 #include "core/ui/Module1Ui.h"
+#include "core/ui/NameListDelegate.h"
 #include "masterdata/MasterDataCommon.h"
 #include "masterdata/SelectItem.h"
 #include "platform/db/Cursor.h"
@@ -131,16 +132,7 @@ private:
 
     bool measure(QChar c) const
     {
-        if (c.isSurrogate())
-            return false;
-        switch (c.category()) {
-        case QChar::Other_Control: // "\n" among them
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return false;
-        default:
-            return lineOf(QString(c)) == m_own;
-        }
+        return NameListDelegate::staysOnLine(c) && lineOf(QString(c)) == m_own;
     }
 
     Line lineOf(const QString &text) const

@@ -22,6 +22,20 @@ void NameListDelegate::install(QListView *list)
     list->setItemDelegate(new NameListDelegate(list));
 }
 
+bool NameListDelegate::staysOnLine(QChar c)
+{
+    if (c.isSurrogate())
+        return false;
+    switch (c.category()) {
+    case QChar::Other_Control: // "\n" among them
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return true;
+    }
+}
+
 NameListDelegate::NameListDelegate(QListView *list)
     : QStyledItemDelegate(list), m_list(list), m_viewport(list->viewport())
 {
@@ -60,12 +74,9 @@ qreal NameListDelegate::advance(QChar c) const
     float &known = m_advances[c.unicode()];
     if (std::isnan(known)) {
         known = NotOnTheLine;
-        const QChar::Category category = c.category();
         // A character the font lacks comes from another font, whose line may
-        // be higher; a line break starts another line.
-        if (!c.isSurrogate() && category != QChar::Other_Control &&
-            category != QChar::Separator_Line && category != QChar::Separator_Paragraph &&
-            m_face.supportsCharacter(c))
+        // be higher.
+        if (staysOnLine(c) && m_face.supportsCharacter(c))
             known = float(QFontMetricsF(m_font).horizontalAdvance(c));
     }
     return known;

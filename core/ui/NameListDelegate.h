@@ -25,6 +25,10 @@ public:
     // Becomes list's delegate, owned by it.
     static void install(QListView *list);
 
+    // Whether the character may draw on a line of a font's own height: a
+    // line break starts another line, and half of a pair is no character.
+    static bool staysOnLine(QChar c);
+
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:

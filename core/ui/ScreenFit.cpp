@@ -41,6 +41,41 @@ int clampEdge(int value, int low, int high, int length)
     return std::max(low, std::min(value, high - length));
 }
 
+// Where a window of that outer rectangle stands wholly inside the area, as
+// far as it fits: moved no further than needed.
+QPoint inside(const QRect &outer, const QRect &area)
+{
+    return {clampEdge(outer.left(), area.left(), area.left() + area.width(), outer.width()),
+            clampEdge(outer.top(), area.top(), area.top() + area.height(), outer.height())};
+}
+
+// Brings a shown window that has grown past the free area back inside it:
+// moved up or left as far as needed, no larger than the area where its
+// minimum size allows, so its buttons stay within reach.
+void keepInside(QWidget *window, const QResizeEvent *resize)
+{
+    const QSize old = resize->oldSize();
+    const bool grown = old.isValid() && (resize->size().width() > old.width() ||
+                                         resize->size().height() > old.height());
+    if (!grown || !window->isVisible() || !window->property(PlacedProperty).toBool() ||
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect area = ScreenFit::availableArea(window);
+    if (area.isEmpty())
+        return;
+    const QMargins frame = marginsOf(window);
+    const QSize size =
+        window->size().boundedTo(area.size().shrunkBy(frame)).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    const QRect outer(window->frameGeometry().topLeft(), size.grownBy(frame));
+    const QPoint to = inside(outer, area);
+    if (to != outer.topLeft())
+        window->move(to);
+}
+
+// Places each top-level window the first time it is shown, and keeps it
+// inside the free area as it grows.
 class Watcher : public QObject
 {
 public:
@@ -49,59 +84,29 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() != QEvent::Show || !object->isWidgetType())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Resize) || !object->isWidgetType())
             return false;
         auto *window = static_cast<QWidget *>(object);
-        if (!window->isWindow() || window->property(PlacedProperty).toBool())
+        if (!window->isWindow())
             return false;
+        if (type == QEvent::Resize)
+            keepInside(window, static_cast<const QResizeEvent *>(event));
+        else if (!window->property(PlacedProperty).toBool())
+            placeFirstShown(window);
+        return false;
+    }
+
+private:
+    static void placeFirstShown(QWidget *window)
+    {
         const Qt::WindowType type = window->windowType();
         if ((type != Qt::Window && type != Qt::Dialog) || qobject_cast<QMessageBox *>(window))
-            return false;
+            return;
         const QWidget *over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
         if (!over && type == Qt::Dialog)
             over = QApplication::activeWindow();
         ScreenFit::place(window, over == window ? nullptr : over);
-        return false;
-    }
-};
-
-// Brings a shown window that has grown past the free area back inside it:
-// moved up or left as far as needed, no larger than the area where its
-// minimum size allows, so its buttons stay within reach.
-class GrowthWatcher : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (event->type() != QEvent::Resize || !object->isWidgetType())
-            return false;
-        auto *window = static_cast<QWidget *>(object);
-        const auto *resize = static_cast<const QResizeEvent *>(event);
-        const QSize old = resize->oldSize();
-        const bool grown = old.isValid() && (resize->size().width() > old.width() ||
-                                             resize->size().height() > old.height());
-        if (!grown || !window->isWindow() || !window->isVisible() ||
-            !window->property(PlacedProperty).toBool() ||
-            (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-            return false;
-        const QRect area = ScreenFit::availableArea(window);
-        if (area.isEmpty())
-            return false;
-        const QMargins frame = marginsOf(window);
-        const QSize size =
-            window->size().boundedTo(area.size().shrunkBy(frame)).expandedTo(window->minimumSize());
-        if (size != window->size())
-            window->resize(size);
-        const QRect outer(window->frameGeometry().topLeft(), size.grownBy(frame));
-        const QPoint inside(
-            clampEdge(outer.left(), area.left(), area.left() + area.width(), outer.width()),
-            clampEdge(outer.top(), area.top(), area.top() + area.height(), outer.height()));
-        if (inside != outer.topLeft())
-            window->move(inside);
-        return false;
     }
 };
 
@@ -133,14 +138,14 @@ void place(QWidget *window, const QWidget *over)
 
     const QSize outer = size.grownBy(frame);
     const QRect under = over ? over->frameGeometry() : area;
-    const int x = clampEdge(under.left() + (under.width() - outer.width()) / 2, area.left(),
-                            area.left() + area.width(), outer.width());
-    const int y = clampEdge(under.top() + (under.height() - outer.height()) / 2, area.top(),
-                            area.top() + area.height(), outer.height());
+    const QPoint corner = inside(QRect(QPoint(under.left() + (under.width() - outer.width()) / 2,
+                                              under.top() + (under.height() - outer.height()) / 2),
+                                       outer),
+                                 area);
     // Placed by its client area inside the frame: a position given with
     // move() means the frame's corner, which the desktop on X11 does not
     // know before the window is first shown, and puts the client area there.
-    window->setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), size));
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size));
 
     // Before its first window the desktop's frame is not known: a window
     // made smaller for the screen is left to the desktop to fit to the free
@@ -152,7 +157,6 @@ void place(QWidget *window, const QWidget *over)
 void watch(QCoreApplication *application)
 {
     application->installEventFilter(new Watcher(application));
-    application->installEventFilter(new GrowthWatcher(application));
 }
 
 } // namespace ScreenFit

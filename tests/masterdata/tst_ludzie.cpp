@@ -665,19 +665,12 @@ private Q_SLOTS:
         TestLudzie window;
         QVERIFY(Keyboard::showActive(window));
         QTreeWidgetItem *row = rowWithSurname(window.lista(), "Kowalski");
-        const auto renameTo = [&window](const QString &surname) {
-            window.onModal = [surname](QDialog &dialog) {
-                auto &editor = static_cast<Ludzie_item &>(dialog);
-                editor.findChild<QLineEdit *>(QStringLiteral("txt0"))->setText(surname);
-                QVERIFY(editor.save());
-            };
-        };
         // A double click on a row edits that person, so does Enter in the list.
-        renameTo(QStringLiteral("Kowalsky"));
+        whenEditing(window, QStringLiteral("txt0"), QStringLiteral("Kowalsky"));
         QVERIFY(Mouse::doubleClickRow(*window.lista(), row));
         QCOMPARE(window.modalCount, 1);
         QCOMPARE(row->text(0), QStringLiteral("Kowalsky"));
-        renameTo(QStringLiteral("Kowalska"));
+        whenEditing(window, QStringLiteral("txt0"), QStringLiteral("Kowalska"));
         QTest::keyClick(window.lista(), Qt::Key_Return);
         QCOMPARE(window.modalCount, 2);
         QCOMPARE(row->text(0), QStringLiteral("Kowalska"));
