@@ -11,6 +11,7 @@
 #include "mainwindow/RtfExport.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
+#include "platform/text/WholeNumber.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QAction>
@@ -88,23 +89,6 @@ QString joined(std::initializer_list<QStringView> parts)
     for (const QStringView part : parts)
         out = std::copy(part.begin(), part.end(), out);
     return text;
-}
-
-// An id as QString::toLongLong reads it, plain digits read at once.
-std::optional<qint64> idNumber(const QString &text)
-{
-    qint64 number = 0;
-    bool digits = !text.isEmpty() && text.size() <= 18;
-    for (qsizetype i = 0; digits && i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        digits = c >= u'0' && c <= u'9';
-        number = number * 10 + (c - u'0');
-    }
-    if (digits)
-        return number;
-    bool ok = false;
-    number = text.toLongLong(&ok);
-    return ok ? std::optional(number) : std::nullopt;
 }
 
 const QString &made(QString &text, const auto &make)
@@ -216,7 +200,7 @@ struct Bilans::Reading
         std::vector<std::pair<qint64, int>> wanted; // id, place in people
         wanted.reserve(people.size());
         for (size_t i = 0; i < people.size(); ++i) {
-            if (const std::optional<qint64> id = idNumber(people[i].id))
+            if (const std::optional<qint64> id = WholeNumber::parse(people[i].id))
                 wanted.emplace_back(*id, int(i));
         }
         std::sort(wanted.begin(), wanted.end());

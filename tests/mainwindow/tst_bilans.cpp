@@ -119,11 +119,15 @@ QImage picture(const QModelIndex &node)
     return node.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
 }
 
-void selectMode(Bilans &window, int mode)
+// The mode chosen in the drop-down list with the mouse, through another
+// mode, so that a rebuild of the same mode is covered too.
+bool selectMode(Bilans &window, int mode)
 {
-    // Through another mode, so that a rebuild of the same mode is covered too.
-    window.Combo1()->setCurrentIndex(mode == 0 ? 1 : 0);
-    window.Combo1()->setCurrentIndex(mode);
+    if (!window.isVisible() && !Keyboard::showActive(window))
+        return false;
+    QComboBox &modes = *window.Combo1();
+    return Mouse::chooseEntry(modes, modes.itemText(mode == 0 ? 1 : 0)) &&
+           Mouse::chooseEntry(modes, modes.itemText(mode));
 }
 
 } // namespace
@@ -243,7 +247,7 @@ private Q_SLOTS:
         QTreeView *tree = window.Lista();
         tree->expandAll();
         QVERIFY(Mouse::clickIndex(*tree, nodeAt(tree, QStringLiteral("0"))));
-        selectMode(window, mode);
+        QVERIFY(selectMode(window, mode));
         QCOMPARE(dump(tree), expected);
         QVERIFY(!tree->isHidden());
         QVERIFY(!tree->currentIndex().isValid());
@@ -267,7 +271,7 @@ private Q_SLOTS:
         TestBilansWindow window(m_roster);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        selectMode(window, mode);
+        QVERIFY(selectMode(window, mode));
         QTreeView *tree = window.Lista();
         const QAbstractItemModel *model = tree->model();
         auto image = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
@@ -326,7 +330,7 @@ private Q_SLOTS:
         TestBilansWindow window(roster);
         QCOMPARE(dump(window.Lista()), (QStringList{"(brak grupy) [G77]", "  Nowy Adam - 1 [P14]",
                                                     "    dzień 3, Stara"}));
-        selectMode(window, 3);
+        QVERIFY(selectMode(window, 3));
         QCOMPARE(dump(window.Lista()),
                  (QStringList{"Stara [S88]", "  Nowy Adam, grupa (brak grupy) [S88.P14]",
                               "    dzień 3"}));
@@ -354,13 +358,13 @@ private Q_SLOTS:
             (QStringList{"Alfa [G4]", "  Adamczyk Jan - 1 [P8]", "    dzień 2, " + line,
                          "  Nowak Jan - 2 [P16]", "    dzień 2, " + line, "    dzień 2, " + line,
                          "  Nowak Jan - 1 [P15]", "    dzień 2, " + line}));
-        selectMode(window, 1);
+        QVERIFY(selectMode(window, 1));
         QCOMPARE(dump(window.Lista()),
                  (QStringList{"Adamczyk Jan - grupa Alfa - 1 [P8]", "  dzień 2, " + line,
                               "Nowak Jan - grupa Alfa - 2 [P16]", "  dzień 2, " + line,
                               "  dzień 2, " + line, "Nowak Jan - grupa Alfa - 1 [P15]",
                               "  dzień 2, " + line}));
-        selectMode(window, 2);
+        QVERIFY(selectMode(window, 2));
         QCOMPARE(dump(window.Lista()),
                  (QStringList{"Dzień 02 [D2]", "  Adamczyk Jan, grupa Alfa [D2.P8]", "    " + line,
                               "  Nowak Jan, grupa Alfa [D2.P16]", "    " + line, "    " + line,
@@ -380,7 +384,7 @@ private Q_SLOTS:
             "</Dzien></Baza>")));
         TestBilansWindow window(roster);
         QVERIFY(Keyboard::showActive(window));
-        selectMode(window, 3);
+        QVERIFY(selectMode(window, 3));
         QTreeView *tree = window.Lista();
         const QModelIndex one = nodeAt(tree, QStringLiteral("0"));
         const QModelIndex two = nodeAt(tree, QStringLiteral("1"));
@@ -395,13 +399,11 @@ private Q_SLOTS:
     void enterSearches()
     {
         TestBilansWindow window(m_roster);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Text1()->setFocus();
+        QVERIFY(Keyboard::showActive(window));
+        QVERIFY(Mouse::clickWidget(*window.Text1()));
         QTRY_VERIFY(window.Text1()->hasFocus());
         QVERIFY(window.Command1()->isDefault());
-        window.Text1()->setText(QStringLiteral("żak"));
+        Keyboard::type(QStringLiteral("żak"));
         QTest::keyClick(window.Text1(), Qt::Key_Return);
         QCOMPARE(pathOf(window.Lista()->currentIndex()), QStringLiteral("1.1"));
         QVERIFY(window.Lista()->hasFocus());
@@ -472,13 +474,14 @@ private Q_SLOTS:
 
         TestBilansWindow window(m_roster);
         QVERIFY(Keyboard::showActive(window));
-        selectMode(window, mode);
+        QVERIFY(selectMode(window, mode));
         if (!start.isEmpty())
             QVERIFY(Mouse::clickIndex(*window.Lista(), nodeAt(window.Lista(), start)));
         for (const QString &answer : answers)
             Messages::setNextAnswer(answer == u"Yes" ? Messages::Answer::Yes
                                                      : Messages::Answer::No);
-        window.Text1()->setText(text);
+        QVERIFY(Mouse::clickWidget(*window.Text1()));
+        Keyboard::type(text);
         QVERIFY(Mouse::click(*window.Command1()));
 
         QCOMPARE(pathOf(window.Lista()->currentIndex()), found);
@@ -545,7 +548,7 @@ private Q_SLOTS:
 
         // A folder that does not exist is reported, not opened.
         FileDialogs::setNextFileName(dir.filePath(QStringLiteral("missing/bilans.rtf")));
-        window.ExportBilansRtf();
+        Menus::choose(menuBar, window.mnuExport());
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY(Messages::shown().first().startsWith(Messages::SaveFileFailed +
                                                      QStringLiteral("\r\n")));

@@ -56,6 +56,17 @@ protected:
     }
 };
 
+// The file opened as a person opens it: the menu's entry, the file named in
+// the dialog; the window is shown first where it is not.
+bool openByMenu(Panel &panel, const QString &file)
+{
+    if (!panel.isVisible() && !Keyboard::showActive(panel))
+        return false;
+    FileDialogs::setNextFileName(file);
+    Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuOpen")));
+    return panel.isOpened() && panel.CurrFile() == file;
+}
+
 QStringList gridTexts(const FlexGrid &grid)
 {
     QStringList texts;
@@ -362,7 +373,7 @@ private Q_SLOTS:
         TestPanel panel;
         panel.resize(900, 600);
         panel.show();
-        QVERIFY(panel.openRosterFile(file));
+        QVERIFY(openByMenu(panel, file));
         QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
         panel.grab();
 
@@ -394,7 +405,7 @@ private Q_SLOTS:
                                       QStringLiteral("[stopien] [nazwisko] ([grupa])"));
         TestPanel panel;
         panel.show();
-        QVERIFY(panel.openRosterFile(writeSmallRoster(QStringLiteral("maj.swx"))));
+        QVERIFY(openByMenu(panel, writeSmallRoster(QStringLiteral("maj.swx"))));
         QCOMPARE(Messages::shown(), QStringList{RosterFile::GapsText});
         FlexGrid *grid = panel.Lista();
         QCOMPARE(grid->rows(), 32);
@@ -443,7 +454,7 @@ private Q_SLOTS:
                 .arg(id + 1)));
         TestPanel panel;
         panel.show();
-        QVERIFY(panel.openRosterFile(file));
+        QVERIFY(openByMenu(panel, file));
         QCOMPARE(Messages::shown(), QStringList{RosterFile::GapsText});
         QCOMPARE(panel.Lista()->text(1, 1), QStringLiteral("Lis Ewa\r\n\r\nKowalski Jan"));
         QCOMPARE(panel.Lista()->text(2, 1), QString());
@@ -486,7 +497,7 @@ private Q_SLOTS:
         QFETCH(QString, written);
         TestPanel panel;
         panel.show();
-        QVERIFY(panel.openRosterFile(writeSmallRoster(QStringLiteral("maj.swx"))));
+        QVERIFY(openByMenu(panel, writeSmallRoster(QStringLiteral("maj.swx"))));
         Messages::clearShown();
         useProgramFolder();
         FileDialogs::setNextFileName(path(typed), filter);
@@ -650,7 +661,7 @@ private Q_SLOTS:
     {
         TestPanel panel;
         panel.resize(1000, 700);
-        QVERIFY(panel.openRosterFile(writeSmallRoster(QStringLiteral("maj.swx"))));
+        QVERIFY(openByMenu(panel, writeSmallRoster(QStringLiteral("maj.swx"))));
         QVERIFY(Keyboard::showActive(panel));
         for (const char *key : {"bilans", "wykluczenia", "kreator", "options"})
             QVERIFY2(panel.toolbarItemEnabled(QString::fromLatin1(key)), key);
@@ -702,7 +713,7 @@ private Q_SLOTS:
         TestPanel panel;
         panel.show();
         const QString good = writeSmallRoster(QStringLiteral("maj.swx"));
-        QVERIFY(panel.openRosterFile(good));
+        QVERIFY(openByMenu(panel, good));
         const Xml::Document *held = panel.xmlDocument();
         const QStringList cells = gridTexts(*panel.Lista());
         const QStringList people = listRows(*panel.lstLudzie());
