@@ -42,7 +42,7 @@ bool addRule(Xml::Node root, const WizItem &rule, QString *error)
 
     for (const QString &subject : WizItem::splitList(rule.Argument1())) {
         Xml::Node item = AddElement(section, QStringLiteral("Item"));
-        SetAttribute(item, QStringLiteral("Id"), WizItem::entryId(subject));
+        SetAttribute(item, QStringLiteral("Id"), WizItem::entryId(subject).toString());
         for (const QString &object : objects) {
             for (const QString &period : periods) {
                 const QStringList fields = period.split(u';');
@@ -54,7 +54,7 @@ bool addRule(Xml::Node root, const WizItem &rule, QString *error)
                                  kind == WizItem::PersonsAbsent ? QStringLiteral("P")
                                                                 : QStringLiteral("G"));
                 else if (kind != WizItem::DutiesNotNeeded)
-                    SetAttribute(sub, QStringLiteral("Arg2"), WizItem::entryId(object));
+                    SetAttribute(sub, QStringLiteral("Arg2"), WizItem::entryId(object).toString());
                 SetAttribute(sub, QStringLiteral("Date1"), fields.at(0));
                 SetAttribute(sub, QStringLiteral("Date2"), fields.at(1));
             }

@@ -44,8 +44,7 @@ QString namesOf(const QString &list)
         if (!first)
             names += QLatin1String(", ");
         first = false;
-        if (const qsizetype at = entry.indexOf(u';'); at >= 0)
-            names += entry.mid(at + 1);
+        names += WizItem::entryName(entry);
     }
     return names;
 }
@@ -93,16 +92,16 @@ QString WizItem::joinList(const QStringList &entries)
     return entries.join(Nul);
 }
 
-QString WizItem::entryId(const QString &entry)
+QStringView WizItem::entryId(QStringView entry)
 {
     const qsizetype at = entry.indexOf(u';');
     return at < 0 ? entry : entry.left(at);
 }
 
-QString WizItem::entryName(const QString &entry)
+QStringView WizItem::entryName(QStringView entry)
 {
     const qsizetype at = entry.indexOf(u';');
-    return at < 0 ? QString() : entry.mid(at + 1);
+    return at < 0 ? QStringView() : entry.mid(at + 1);
 }
 
 WizItem WizItem::fromRecord(const Db::Recordset &row)

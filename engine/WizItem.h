@@ -48,9 +48,10 @@ public:
     // Splits a NUL-separated list; an empty text is an empty list.
     static QStringList splitList(const QString &text);
     static QString joinList(const QStringList &entries);
-    // The "id;name" entry's id (text before the first ";") and name (after it).
-    static QString entryId(const QString &entry);
-    static QString entryName(const QString &entry);
+    // The "id;name" entry's id (text before the first ";") and name (after it),
+    // as parts of the entry.
+    static QStringView entryId(QStringView entry);
+    static QStringView entryName(QStringView entry);
 
     // Storage in wizardlist_items. Reading gives the set's rules in the
     // database's order (empty list and *error set on a failing query);

@@ -159,11 +159,9 @@ void WizardItem::GetInfo()
     for (int k = 0; k < 2; ++k) {
         QList<Argument> entries;
         if (!arguments[k].isEmpty()) {
-            for (const QStringView entry : QStringView(arguments[k]).tokenize(Nul)) {
-                const qsizetype at = entry.indexOf(u';');
-                entries.append({(at < 0 ? entry : entry.left(at)).toLongLong(),
-                                at < 0 ? QString() : entry.mid(at + 1).toString()});
-            }
+            for (const QStringView entry : QStringView(arguments[k]).tokenize(Nul))
+                entries.append(
+                    {WizItem::entryId(entry).toLongLong(), WizItem::entryName(entry).toString()});
         }
         addArguments(k, entries);
     }

@@ -80,8 +80,9 @@ public:
     // the engine puts them together instead of handed over a row at a time:
     // a whole table read once costs far less a row than through a Cursor.
     // The rows come in the order the engine walks them, which no query can
-    // ask for: visit must not depend on it. visit must not throw (it runs
-    // inside the engine); false, and errorString(), when the query fails.
+    // ask for: visit must not depend on it. False, and errorString(), when
+    // the query fails or visit throws (it runs inside the engine, which ends
+    // the walk there; what it threw is lost).
     bool visitRows(const QString &columns, const QString &from, const QVariantList &params,
                    const std::function<void(const RowValues &)> &visit);
 

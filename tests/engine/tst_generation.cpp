@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <utility>
+
 // Each case is tests/data/engine/<name>.sql: the rows of a database built from
 // the schema, with its request and its hand-derived expectations in comment
 // lines:
@@ -291,18 +293,16 @@ void TestGeneration::failures_data()
         << unit + "INSERT INTO zwolnienia (od, \"do\", rodzaj, id_item, opis) VALUES "
                   "('2023-02-01', '2023-02-31', 0, '1', ''), ('jutro', '2023-02-02', 0, '1', '');"
         << true << "Nieprawidłowe daty zwolnienia nr 1." << february;
-    QTest::newRow("head count left empty")
-        << unit +
-               "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', '');"
-        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14." << february;
-    QTest::newRow("head count missing")
-        << unit +
-               "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', NULL);"
-        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14." << february;
-    QTest::newRow("head count that is no whole number")
-        << unit + "INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES ('1', '2023-02-14', "
-                  "'dwie');"
-        << true << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14." << february;
+    for (const auto &[name, count] :
+         {std::pair{"head count left empty", "''"}, std::pair{"head count missing", "NULL"},
+          std::pair{"head count that is no whole number", "'dwie'"}}) {
+        QTest::newRow(name) << unit + QStringLiteral("INSERT INTO sluzby_ilosc (id_sluzba, data, "
+                                                     "ilosc) VALUES ('1', '2023-02-14', %1);")
+                                          .arg(QLatin1String(count))
+                            << true
+                            << "Nieprawidłowa ilość osób służby \"Warta\" na dzień 2023-02-14."
+                            << february;
+    }
     // Its last duty would end in the year 10000, which yyyy-mm-dd cannot hold.
     QTest::newRow("month whose last duty ends after 9999")
         << QString(unit).replace(QStringLiteral("'08:00', 8,"), QStringLiteral("'08:00', 24,"))

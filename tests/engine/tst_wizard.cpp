@@ -185,6 +185,17 @@ QStringList gridTexts(const QTableWidget *grid)
     return result;
 }
 
+// Whether a row of the grid is as high as its sentence needs there, and less
+// than a line more: a null text when it is, else what it has and needs.
+QString rowFitFault(QTableWidget *grid, int row)
+{
+    const int needed = static_cast<QAbstractItemView *>(grid)->sizeHintForRow(row);
+    const int height = grid->rowHeight(row);
+    if (height >= needed && height < needed + grid->fontMetrics().lineSpacing())
+        return {};
+    return QStringLiteral("row %1: %2 for %3").arg(row).arg(height).arg(needed);
+}
+
 using ListBoxes::clickButton;
 using ListBoxes::clickEntry;
 using ListBoxes::selectedTexts;
@@ -901,18 +912,13 @@ private Q_SLOTS:
         QVERIFY(opened);
         WizardFile &editor = opened->editor;
         QTableWidget *grid = editor.Lista();
-        const int line = grid->fontMetrics().lineSpacing();
         for (const int width : {520, 900, 380, 520}) {
             editor.resize(width, 460);
             QTest::qWait(20);
             for (int row = 0; row < grid->rowCount(); ++row) {
-                const int needed = static_cast<QAbstractItemView *>(grid)->sizeHintForRow(row);
-                QVERIFY2(grid->rowHeight(row) >= needed && grid->rowHeight(row) < needed + line,
-                         qPrintable(QStringLiteral("width %1 row %2: %3 for %4")
-                                        .arg(width)
-                                        .arg(row)
-                                        .arg(grid->rowHeight(row))
-                                        .arg(needed)));
+                const QString fault = rowFitFault(grid, row);
+                QVERIFY2(fault.isNull(),
+                         qPrintable(QStringLiteral("width %1 ").arg(width) + fault));
             }
         }
     }
@@ -978,11 +984,7 @@ private Q_SLOTS:
         WizardFile &editor = opened->editor;
         QTableWidget *grid = editor.Lista();
         const int tall = 1;
-        const int line = grid->fontMetrics().lineSpacing();
-        const auto fits = [&] {
-            const int needed = static_cast<QAbstractItemView *>(grid)->sizeHintForRow(tall);
-            return grid->rowHeight(tall) >= needed && grid->rowHeight(tall) < needed + line;
-        };
+        const auto fits = [&] { return rowFitFault(grid, tall).isNull(); };
         QTest::qWait(20);
         QVERIFY(grid->rowHeight(tall) > 2 * grid->viewport()->height());
         QVERIFY(fits());
