@@ -1,4 +1,5 @@
 #include "MasterDataFixture.h"
+#include "controls/BlueCommand.h"
 #include "controls/Kat.h"
 #include "controls/ToolBarN.h"
 #include "masterdata/Ludzie.h"
@@ -58,14 +59,33 @@ QLineEdit *nameEditor(const Ludzie &window)
     return nullptr;
 }
 
-// The person editor, once it opens, gets the text in the field and saves.
+// The person editor, once it opens, gets each text typed over its field's
+// (the field clicked, its text selected) and is saved with "Zapisz".
+void whenEditing(TestLudzie &window, const QList<std::pair<QString, QString>> &texts)
+{
+    window.onModal = [texts](QDialog &dialog) {
+        QVERIFY(Keyboard::showActive(dialog));
+        for (const auto &[field, text] : texts) {
+            QLineEdit *edit = dialog.findChild<QLineEdit *>(field);
+            QVERIFY(edit && Mouse::clickWidget(*edit));
+            // A line break cannot be typed into the field: that text is put
+            // in as it is, the save still clicked.
+            if (text.contains(u'\n')) {
+                edit->setText(text);
+            } else {
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, text);
+            }
+            QCOMPARE(edit->text(), text);
+        }
+        QVERIFY(Mouse::click(*dialog.findChild<BlueCommand *>(QStringLiteral("ButtonOK"))));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    };
+}
+
 void whenEditing(TestLudzie &window, const QString &field, const QString &text)
 {
-    window.onModal = [field, text](QDialog &dialog) {
-        auto &editor = static_cast<Ludzie_item &>(dialog);
-        editor.findChild<QLineEdit *>(field)->setText(text);
-        QVERIFY(editor.save());
-    };
+    whenEditing(window, {{field, text}});
 }
 
 [[nodiscard]] bool clickToolbarItem(Ludzie &window, const QString &key)
@@ -314,12 +334,8 @@ private Q_SLOTS:
         QTest::keyClick(tree, Qt::Key_Down);
         QCOMPARE(column(window.lista(), 0), QStringList({"Adamczyk", "Zieliński"}));
 
-        window.onModal = [](QDialog &dialog) {
-            auto &editor = static_cast<Ludzie_item &>(dialog);
-            editor.findChild<QLineEdit *>(QStringLiteral("txt0"))->setText(QStringLiteral("Wrona"));
-            editor.findChild<QLineEdit *>(QStringLiteral("txt1"))->setText(QStringLiteral("Ida"));
-            QVERIFY(editor.save());
-        };
+        whenEditing(window, {{QStringLiteral("txt0"), QStringLiteral("Wrona")},
+                             {QStringLiteral("txt1"), QStringLiteral("Ida")}});
         QVERIFY(clickToolbarItem(window, QStringLiteral("new")));
         QCOMPARE(window.modalCount, 1);
         QCOMPARE(count(QStringLiteral(
@@ -623,7 +639,9 @@ private Q_SLOTS:
         QVERIFY(clickRow(window, "Nowak", Qt::ControlModifier));
         Messages::setNextAnswer(Messages::Answer::Yes);
         QVERIFY(clickToolbarItem(window, QStringLiteral("del")));
-        QCOMPARE(Messages::shown().size(), 2);
+        QCOMPARE(Messages::shown(),
+                 QStringList({QStringLiteral("Czy chcesz usunąć wybrane pozycje?"),
+                              QStringLiteral("Dane naruszają ograniczenie bazy danych (x)")}));
         QCOMPARE(column(window.lista(), 0),
                  QStringList({"Adamczyk", "Kowalski", "Nowak", "Zieliński"}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ludzie")), 4);
@@ -641,13 +659,8 @@ private Q_SLOTS:
 
         // With a group chosen, the editor stores a person of that group.
         QVERIFY(clickNode(window, QStringLiteral("ID=%1").arg(m_beta)));
-        window.onModal = [](QDialog &dialog) {
-            auto &editor = static_cast<Ludzie_item &>(dialog);
-            editor.findChild<QLineEdit *>(QStringLiteral("txt0"))
-                ->setText(QStringLiteral("O'Neil"));
-            editor.findChild<QLineEdit *>(QStringLiteral("txt1"))->setText(QStringLiteral("Shaun"));
-            QVERIFY(editor.save());
-        };
+        whenEditing(window, {{QStringLiteral("txt0"), QStringLiteral("O'Neil")},
+                             {QStringLiteral("txt1"), QStringLiteral("Shaun")}});
         QVERIFY(clickToolbarItem(window, QStringLiteral("new")));
         QCOMPARE(window.modalCount, 1);
         QCOMPARE(
