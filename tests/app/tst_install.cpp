@@ -223,7 +223,8 @@ void TestInstall::runInstalled(const char *function, const QString &home, const 
     // The copy's own report, in full, when it failed.
     if (copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0)
         std::fputs(output.constData(), stderr);
-    QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, output.constData());
+    QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0,
+             "the installed copy failed; its report is above");
 }
 
 void TestInstall::databasesLiveInTheUsersFolder()
