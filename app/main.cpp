@@ -8,7 +8,8 @@
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
-    QApplication::setApplicationName(Globals::ProgramTitle);
+    // The desktop finds the menu entry and its icon under this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pl.dorvat.Kadrelo"));
 
     MessageBoxPresenter presenter;
     Messages::setPresenter(&presenter);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace Module1 {
 
@@ -18,20 +19,67 @@ QString &appPathOverride()
     return path;
 }
 
-} // namespace
-
-QString AppPath()
+// The folder named by setAppPath() or KADRELO_APPDIR; empty when none is.
+QString namedFolder()
 {
     QString path = appPathOverride();
     if (path.isEmpty())
         path = qEnvironmentVariable("KADRELO_APPDIR");
-    if (path.isEmpty())
-        path = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                            : QDir::currentPath();
-    path = QDir::fromNativeSeparators(path);
+    return path;
+}
+
+QString executableFolder()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                        : QDir::currentPath();
+}
+
+// Where an installed program's run-time files lie, seen from its executable
+// (share/dtkadrelo beside bin); empty for a program run from its build folder.
+QString installedDataFolder(const QString &executable)
+{
+    const QString folder = QDir(executable).filePath(QStringLiteral(KADRELO_DATA_FROM_BIN));
+    return QFileInfo(folder).isDir() ? QDir::cleanPath(folder) : QString();
+}
+
+QString withSlash(const QString &folder)
+{
+    QString path = QDir::fromNativeSeparators(folder);
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
+}
+
+} // namespace
+
+QString AppPath()
+{
+    QString path = namedFolder();
+    if (path.isEmpty()) {
+        const QString executable = executableFolder();
+        path = installedDataFolder(executable);
+        if (path.isEmpty())
+            path = executable;
+    }
+    return withSlash(path);
+}
+
+QString DatabasePath()
+{
+    QString path = namedFolder();
+    if (path.isEmpty()) {
+        const QString executable = executableFolder();
+        if (installedDataFolder(executable).isEmpty() && QFileInfo(executable).isWritable()) {
+            path = executable;
+        } else {
+            // An installed program cannot write beside itself: each user's
+            // databases go to their own data folder. A folder that cannot be
+            // made shows later as the failure to create a database there.
+            path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+            QDir().mkpath(path);
+        }
+    }
+    return withSlash(path);
 }
 
 void setAppPath(const QString &path)

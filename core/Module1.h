@@ -14,10 +14,18 @@ class Database;
 // failure through Messages and returns false.
 namespace Module1 {
 
-// The program's folder with one trailing "/": where the executable lies,
-// unless setAppPath() or the environment variable KADRELO_APPDIR names another.
+// The program's folder with one trailing "/", where the files it reads at run
+// time lie (the template database, BazaXml.file, Docs/Help.pdf): the
+// executable's folder, or for an installed program its share/dtkadrelo, unless
+// setAppPath() or the environment variable KADRELO_APPDIR names another.
 QString AppPath();
 void setAppPath(const QString &path);
+
+// The folder of the database files, with one trailing "/": the executable's
+// folder when the program runs from there and may write there; else (an
+// installed program, a folder it cannot write) the user's data folder, made
+// when missing. A folder named by setAppPath() or KADRELO_APPDIR holds both.
+QString DatabasePath();
 
 // The value as text; empty for a null value.
 QString NzStr(const QVariant &value);

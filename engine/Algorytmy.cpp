@@ -313,7 +313,7 @@ private:
         }
     };
     std::unordered_map<std::string, Time, Hash, std::equal_to<>> m_known; // nodes stay put
-    const Time m_blank;                                                   // of NULL
+    const Time m_blank{};                                                 // of NULL
     std::deque<Time> m_others; // of values stored otherwise, but as text
 };
 

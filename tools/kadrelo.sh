@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Set-up, build and start of Dorvat Kadrelo on Debian 12.
-#   tools/kadrelo.sh run    install what is missing, build, start the program
-#   tools/kadrelo.sh test   install what is missing, build, check the layout of
-#                           the sources, run every test
-# With KADRELO_SANITIZE=1 either builds into build-sanitize/ with
+#   tools/kadrelo.sh run      install what is missing, build, start the program
+#   tools/kadrelo.sh test     install what is missing, build, check the layout of
+#                             the sources, run every test
+#   tools/kadrelo.sh package  install what is missing, build, make the Debian
+#                             package (dtkadrelo_<version>_<arch>.deb in the build folder)
+# With KADRELO_SANITIZE=1 each builds into build-sanitize/ with
 # AddressSanitizer and UndefinedBehaviorSanitizer; the first report stops.
-# The test build treats every compiler warning as an error.
+# The compiler is the one CXX names (CMake's choice, g++, when unset): with a
+# clang (CXX=clang++-15) the build folder's name ends in -clang, and the
+# compiler's Debian package is installed when missing.
+# The test and package builds treat every compiler warning as an error, so a
+# package is made from the build the tests ran on.
 set -euo pipefail
 
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 sanitize=OFF
 [ "${KADRELO_SANITIZE:-0}" = 1 ] && sanitize=ON
-if [ $sanitize = ON ]; then
-    build=${KADRELO_BUILD_DIR:-$root/build-sanitize}
-else
-    build=${KADRELO_BUILD_DIR:-$root/build}
-fi
+compiler=$(basename "${CXX:-}")
+build=$root/build
+[ $sanitize = ON ] && build+=-sanitize
+[[ $compiler == clang* ]] && build+=-clang
+build=${KADRELO_BUILD_DIR:-$build}
 
 # The compiler and build tools; Qt (its OpenGL headers come with qt6-base-dev);
 # SQLCipher, and its stock shell, with which a test reads a database file;
@@ -24,6 +30,14 @@ fi
 # Qt's Polish translations of its standard buttons.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev sqlcipher
           libpugixml-dev zlib1g-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
+# The compiler CXX names: clang++-15 comes with clang-15, g++-12 with g++-12.
+case "$compiler" in
+    clang++*) packages+=("clang${compiler#clang++}") ;;
+    g++*) packages+=("$compiler") ;;
+esac
+# CPack finds the package's dependencies with dpkg-shlibdeps (dpkg-dev, a
+# part of build-essential), after telling executables apart with file.
+[ "$mode" = package ] && packages+=(file)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -38,7 +52,7 @@ if ((${#missing[@]})); then
 fi
 
 werror=OFF
-[ "$mode" = test ] && werror=ON
+[ "$mode" != run ] && werror=ON
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KADRELO_BUILD_TYPE:-RelWithDebInfo} \
       -DKADRELO_SANITIZE=$sanitize -DKADRELO_WERROR=$werror
 cmake --build "$build" --parallel "$(nproc)"
@@ -51,6 +65,8 @@ case "$mode" in
         "$root/tools/check-format.sh"
         export QT_QPA_PLATFORM=offscreen
         ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" ;;
+    package)
+        cd "$build" && cpack -G DEB ;;
     *)
-        echo "usage: $0 run|test" >&2; exit 2 ;;
+        echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac

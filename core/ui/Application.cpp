@@ -1,5 +1,6 @@
 #include "core/ui/Application.h"
 
+#include "core/Globals.h"
 #include "core/ui/Guard.h"
 #include "core/ui/ScreenFit.h"
 
@@ -9,6 +10,9 @@
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Also the name of the user's data folder, where an installed program
+    // keeps its databases.
+    setApplicationName(Globals::ProgramTitle);
     // Qt's own texts (file dialogs, their overwrite question, edit menus)
     // in Polish as well, whatever the machine's language.
     auto *translator = new QTranslator(this);

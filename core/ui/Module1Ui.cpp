@@ -79,10 +79,11 @@ QString extensionOf(const QString &pattern)
 }
 
 // Every dialog opens in the folder the last one was confirmed in during this
-// run, the program folder at first.
+// run, at first the folder of the databases (the program folder, unless the
+// program is installed).
 QString startFolder()
 {
-    return g_folder.isEmpty() ? AppPath() : g_folder;
+    return g_folder.isEmpty() ? DatabasePath() : g_folder;
 }
 
 void rememberFolderOf(const QString &path)

@@ -89,7 +89,7 @@ SelectDatabase::SelectDatabase(QWidget *parent) : QDialog(parent)
 void SelectDatabase::refresh()
 {
     m_file1->clear();
-    const QStringList files = QDir(Module1::AppPath())
+    const QStringList files = QDir(Module1::DatabasePath())
                                   .entryList({QStringLiteral("*") + Extension}, QDir::Files,
                                              QDir::Name | QDir::IgnoreCase);
     m_file1->addItems(files);
@@ -130,7 +130,7 @@ void SelectDatabase::addDatabase()
             "\\ / : * ? \" < > | i bez \"..\"."));
         return;
     }
-    const QString target = Module1::AppPath() + chosen + Extension;
+    const QString target = Module1::DatabasePath() + chosen + Extension;
     if (QFileInfo::exists(target)) {
         Messages::exclamation(QStringLiteral("Podany plik już istnieje. Proszę wybrać inną nazwę"));
         return;
@@ -162,7 +162,7 @@ void SelectDatabase::deleteDatabase()
         return;
     if (!Messages::question(QStringLiteral("Czy na pewno chcesz usunąć zaznaczoną bazę danych?")))
         return;
-    QFile file(Module1::AppPath() + name);
+    QFile file(Module1::DatabasePath() + name);
     if (!file.remove()) {
         Messages::critical(
             Messages::fileFailure(QStringLiteral("Nie udało się usunąć pliku bazy danych"), name,
@@ -176,6 +176,6 @@ void SelectDatabase::openDatabase()
     const QString name = selectedFile();
     if (name.isEmpty())
         return;
-    StartModule::OpenDatabase(Module1::AppPath() + name);
+    StartModule::OpenDatabase(Module1::DatabasePath() + name);
     close();
 }

@@ -5,8 +5,9 @@
 class BlueCommand;
 class QListWidget;
 
-// The database choice: lists the .mbd files of the program folder, creates
-// one from the template, deletes one after asking, opens one.
+// The database choice: lists the .mbd files of the database folder
+// (Module1::DatabasePath), creates one from the template of the program
+// folder, deletes one after asking, opens one.
 class SelectDatabase : public QDialog
 {
     Q_OBJECT

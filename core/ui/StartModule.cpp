@@ -41,9 +41,10 @@ QString instanceLockPath()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::tempPath();
-    // One copy per program folder, as each folder holds its own databases.
+    // One copy per database folder: a copy run from its build folder and the
+    // installed one, whose databases lie in the user's data folder, are two.
     const QByteArray app =
-        QCryptographicHash::hash(Module1::AppPath().toUtf8(), QCryptographicHash::Md5)
+        QCryptographicHash::hash(Module1::DatabasePath().toUtf8(), QCryptographicHash::Md5)
             .toHex()
             .left(12);
     return QDir(folder).filePath(QStringLiteral("DtKadrelo-%1.lock").arg(QString::fromLatin1(app)));

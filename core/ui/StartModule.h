@@ -24,7 +24,7 @@ bool Main();
 // and shows Login or the main window. False (after its message) on failure.
 bool OpenDatabase(const QString &path);
 
-// The program's lock against a second copy: one per user and program folder,
+// The program's lock against a second copy: one per user and database folder,
 // held until the process ends. A lock left by a process that died is taken over.
 bool acquireInstanceLock();
 void releaseInstanceLock();
