@@ -4,6 +4,7 @@
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
 #include "core/Module1.h"
+#include "core/ui/DateFields.h"
 #include "masterdata/MasterDataCommon.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Recordset.h"
@@ -44,6 +45,7 @@ QDateEdit *makeDateEdit(QWidget *parent, const QString &name)
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     edit->setCalendarPopup(true);
     edit->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    DateFields::selectOnClick(edit);
     return edit;
 }
 
