@@ -234,9 +234,12 @@ void WizardItem::SetListEnabled(int index, bool enabled)
 {
     m_add[index]->setEnabled(enabled);
     m_del[index]->setEnabled(enabled);
-    // The layout moves the day ranges into the place of a hidden frame.
-    if (index == Objects)
+    // A hidden frame leaves its room to the first list.
+    if (index == Objects) {
         m_frames[Objects]->setHidden(!enabled);
+        if (auto *grid = qobject_cast<QGridLayout *>(m_frames[Objects]->parentWidget()->layout()))
+            grid->setRowStretch(2, enabled ? 1 : 0);
+    }
 }
 
 int WizardItem::pickerKind(int index) const

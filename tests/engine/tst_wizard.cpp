@@ -506,6 +506,27 @@ private Q_SLOTS:
         QCOMPARE(editor.dayRanges(), QStringList{"1;5"});
     }
 
+    // A kind of one list leaves the room of the hidden second list to the first.
+    void hiddenListLeavesItsRoom()
+    {
+        Host host;
+        WizItem rule;
+        WizardItem editor(host);
+        editor.setMyItem(&rule);
+        editor.SetNew();
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QListWidget *first = editor.List1(WizardItem::Subjects);
+        const int shared = first->height();
+        QVERIFY(
+            Mouse::chooseEntry(*editor.Combo1(), QStringLiteral("Ustawianie zwolnień grupowych")));
+        QTRY_VERIFY(first->height() > shared + editor.List1(WizardItem::Objects)->height() / 2);
+        QVERIFY(Mouse::chooseEntry(
+            *editor.Combo1(),
+            QStringLiteral("Ustawianie grup, aby wkonywały tylko konkretne służby")));
+        QTRY_COMPARE(first->height(), shared);
+    }
+
     // Many people picked at once: in the picker's order, each id once, the
     // last one added the one selected entry, drawn in view. Opened again
     // from the set, the rule lists them alike, its first entry selected.
