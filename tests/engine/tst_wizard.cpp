@@ -242,6 +242,15 @@ class TestWizard : public QObject
     }
 
     // Set 4 "Stary" with three rules (ids 21, 22, 23).
+    // The editor of a new rule, shown.
+    static bool showNew(WizardItem &editor, WizItem &rule)
+    {
+        editor.setMyItem(&rule);
+        editor.SetNew();
+        editor.show();
+        return QTest::qWaitForWindowExposed(&editor);
+    }
+
     static void storeOldSet()
     {
         exec(QStringLiteral("INSERT INTO wizardlist (id, nazwa) VALUES (4, 'Stary'), (6, 'Inny')"));
@@ -466,10 +475,7 @@ private Q_SLOTS:
         Host host;
         WizItem rule;
         WizardItem editor(host);
-        editor.setMyItem(&rule);
-        editor.SetNew();
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(showNew(editor, rule));
         for (int k = 0; k < 3; ++k) {
             const QList<QAction *> buttons =
                 editor.findChild<QToolBar *>(QStringLiteral("tbButtons_%1").arg(k))->actions();
@@ -512,10 +518,7 @@ private Q_SLOTS:
         Host host;
         WizItem rule;
         WizardItem editor(host);
-        editor.setMyItem(&rule);
-        editor.SetNew();
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(showNew(editor, rule));
         QListWidget *first = editor.List1(WizardItem::Subjects);
         const int shared = first->height();
         QVERIFY(
