@@ -267,7 +267,7 @@ private Q_SLOTS:
         QTest::newRow("options") << QStringList{"options"};
         QTest::newRow("people, carried-over counts") << QStringList{"ludzie", "lista"};
         QTest::newRow("duties, duty") << QStringList{"sluzby", "new"};
-        QTest::newRow("duties, month calendar") << QStringList{"sluzby", "grafik"};
+        QTest::newRow("duties, month calendar, copy") << QStringList{"sluzby", "grafik", "copy"};
     }
     void dialogs()
     {
