@@ -39,14 +39,22 @@ QChar accessKeyOf(const QString &caption)
 
 } // namespace
 
-BlueCommand::BlueCommand(QWidget *parent)
-    : QWidget(parent), m_surface(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32),
-      m_dc(&m_surface)
+BlueCommand::BlueCommand(QWidget *parent) : QWidget(parent), m_faceDc(&m_face), m_dc(&m_surface)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_surface.fill(Draw::toQColor(Draw::resolveColor(m_backColor)));
+    newSurface();
+}
+
+void BlueCommand::newSurface()
+{
+    const QSize logical = size().expandedTo(QSize(1, 1));
+    const qreal ratio = devicePixelRatioF();
+    m_face = QImage(logical, QImage::Format_RGB32);
+    m_face.fill(Draw::toQColor(Draw::resolveColor(m_backColor)));
+    m_surface = QImage((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
+    m_surface.setDevicePixelRatio(ratio);
 }
 
 BlueCommand::~BlueCommand() = default;
@@ -68,7 +76,7 @@ void BlueCommand::setForeColor(qint32 color)
 void BlueCommand::setBackColor(qint32 color)
 {
     m_backColor = color;
-    m_surface.fill(Draw::toQColor(Draw::resolveColor(m_backColor)));
+    m_face.fill(Draw::toQColor(Draw::resolveColor(m_backColor)));
     PaintButton();
 }
 
@@ -164,26 +172,31 @@ bool BlueCommand::isInside(QPointF local, float width, float height)
 
 void BlueCommand::paintPass(Look look)
 {
+    const float w = faceWidth();
+    switch (look) {
+    case Look::Normal:
+        BlueCommand_Draw::DrawFaceNormal(&m_faceDc, w);
+        break;
+    case Look::Default:
+        BlueCommand_Draw::DrawFaceDefault(&m_faceDc, w);
+        break;
+    case Look::Hover:
+        BlueCommand_Draw::DrawFaceHover(&m_faceDc, w);
+        break;
+    case Look::Pressed:
+        BlueCommand_Draw::DrawFacePressed(&m_faceDc, w);
+        break;
+    }
+    {
+        // Each pixel of the face covers its device pixels whole, no blending.
+        QPainter p(&m_surface);
+        p.drawImage(QRectF(QPointF(0, 0), m_surface.deviceIndependentSize()), m_face);
+    }
     DCStyles styles(&m_dc);
     styles.ChangeFont(m_font);
     styles.ChangeColor(m_foreColor);
     if (look == Look::Normal && !m_enabled)
         styles.ChangeColor(ButtonShadow);
-    const float w = faceWidth();
-    switch (look) {
-    case Look::Normal:
-        BlueCommand_Draw::DrawFaceNormal(&m_dc, w);
-        break;
-    case Look::Default:
-        BlueCommand_Draw::DrawFaceDefault(&m_dc, w);
-        break;
-    case Look::Hover:
-        BlueCommand_Draw::DrawFaceHover(&m_dc, w);
-        break;
-    case Look::Pressed:
-        BlueCommand_Draw::DrawFacePressed(&m_dc, w);
-        break;
-    }
     const float h = TextEdit::MeasureTextHeight(&m_dc, m_caption, false, 1);
     const QRectF box = captionBox(w, faceHeight(), h, look == Look::Pressed);
     TextEdit::DrawTextInRect(&m_dc, m_caption, false, float(box.left()), float(box.top()),
@@ -293,10 +306,8 @@ void BlueCommand::showEvent(QShowEvent *event)
 void BlueCommand::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (size() != m_surface.size() && !size().isEmpty()) {
-        m_surface = QImage(size(), QImage::Format_RGB32);
-        m_surface.fill(Draw::toQColor(Draw::resolveColor(m_backColor)));
-    }
+    if (size() != m_face.size() && !size().isEmpty())
+        newSurface();
     if (!m_shown)
         return;
     enforceSize();
@@ -305,6 +316,11 @@ void BlueCommand::resizeEvent(QResizeEvent *event)
 
 void BlueCommand::paintEvent(QPaintEvent *)
 {
+    // Moved to a screen of another scale: drawn again at its ratio.
+    if (m_surface.devicePixelRatio() != devicePixelRatioF()) {
+        newSurface();
+        paintPass(m_look);
+    }
     QPainter p(this);
     p.drawImage(0, 0, m_surface);
 }

@@ -13,7 +13,10 @@ class QShortcut;
 
 // The program's push button: a rounded face 23 pixels high in one of four
 // looks (normal, default, hover, pressed) with a centred one-line caption.
-// It paints into a persistent backing image and shows it in paintEvent.
+// It paints into a persistent backing image and shows it in paintEvent. The
+// image has the screen's device pixels: the face, drawn pixel by pixel in
+// the control's own pixels, covers them whole, and the caption is drawn
+// straight at the screen's resolution, as sharp as the text around it.
 //
 // Enabled is the button's own flag; the widget itself stays enabled, and a
 // disabled button ignores the mouse and its keys. Hover begins on a mouse
@@ -67,6 +70,7 @@ public:
     Look look() const { return m_look; }
     bool isHovering() const { return m_hovering; }
     bool isPressed() const { return m_pressed; }
+    // What the control shows, in device pixels.
     const QImage &surface() const { return m_surface; }
     QSize sizeHint() const override;
 
@@ -98,6 +102,8 @@ private:
     void updateAccessKey();
     void attachToWindow();
     void enforceSize();
+    // A new backing image of the control's size at the screen's ratio.
+    void newSurface();
     float faceWidth() const { return float(width()); }
     float faceHeight() const { return float(height()); }
 
@@ -115,8 +121,10 @@ private:
     bool m_displayAsDefault = false;
     bool m_cancel = false;
     Look m_look = Look::Normal;
+    QImage m_face; // in the control's pixels
+    Draw::DeviceContext m_faceDc;
     QImage m_surface;
-    Draw::DeviceContext m_dc;
+    Draw::DeviceContext m_dc; // the caption, drawn on the surface
     QShortcut *m_accessKey = nullptr;
     QPointer<QWidget> m_window;
 };

@@ -20,15 +20,18 @@ int digits(QStringView text, qsizetype pos, int count)
     return value;
 }
 
-// hh:nn or hh:nn:ss filling the whole text.
+// hh:nn or hh:nn:ss filling the whole text; the hour may have one digit
+// (0:00, 8:30:00), as some writers leave out its leading zero.
 std::optional<QTime> parseTime(QStringView text)
 {
-    if ((text.size() != 5 && text.size() != 8) || text[2] != u':' ||
-        (text.size() == 8 && text[5] != u':'))
+    const qsizetype hourDigits = text.size() == 4 || text.size() == 7 ? 1 : 2;
+    const qsizetype length = text.size() - hourDigits;
+    if ((length != 3 && length != 6) || text[hourDigits] != u':' ||
+        (length == 6 && text[hourDigits + 3] != u':'))
         return std::nullopt;
-    const int hour = digits(text, 0, 2);
-    const int minute = digits(text, 3, 2);
-    const int second = text.size() == 8 ? digits(text, 6, 2) : 0;
+    const int hour = digits(text, 0, int(hourDigits));
+    const int minute = digits(text, hourDigits + 1, 2);
+    const int second = length == 6 ? digits(text, hourDigits + 4, 2) : 0;
     if (hour < 0 || minute < 0 || second < 0 || !QTime::isValid(hour, minute, second))
         return std::nullopt;
     return QTime(hour, minute, second);

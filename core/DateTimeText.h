@@ -13,8 +13,9 @@
 //
 // Accepted, blanks around ignored: yyyy-mm-dd alone, or followed by a blank
 // or "T" and hh:nn or hh:nn:ss; dd.mm.yyyy alone, or followed by a blank and
-// hh:nn or hh:nn:ss. Every field has all its digits; a day or a time that
-// does not exist (2023-02-29, 24:00) is refused. The time is the wall-clock
+// hh:nn or hh:nn:ss. Every field has all its digits, except that an hour
+// may have one (2023-02-03 0:00); a day or a time that does not exist
+// (2023-02-29, 24:00) is refused. The time is the wall-clock
 // time as written: no time zone is involved anywhere here.
 //
 // Instants are whole seconds since 1970-01-01 00:00 of that wall clock, so

@@ -2,6 +2,7 @@
 
 #include "controls/BlueCommand.h"
 #include "core/Messages.h"
+#include "core/ui/DateFields.h"
 #include "core/ui/Module1Ui.h"
 #include "masterdata/MasterDataCommon.h"
 #include "masterdata/Sluzby.h"
@@ -100,6 +101,7 @@ void Sluzby_item::buildUi()
     m_ui->poleData = new QTimeEdit(page);
     m_ui->poleData->setObjectName(QStringLiteral("poleData"));
     m_ui->poleData->setDisplayFormat(QStringLiteral("HH:mm"));
+    DateFields::selectOnClick(m_ui->poleData);
     m_ui->polePrzez = new QComboBox(page);
     m_ui->polePrzez->setObjectName(QStringLiteral("polePrzez"));
     m_ui->polePrzez->addItems({EveryoneText, MenOnlyText});

@@ -4,6 +4,7 @@
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
 #include "core/Module1.h"
+#include "core/ui/DateFields.h"
 #include "masterdata/MasterDataCommon.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Recordset.h"
@@ -37,6 +38,25 @@ std::unique_ptr<Db::Recordset> openAbsence(const QString &id)
     return MasterData::openRow(QStringLiteral("zwolnienia"), value, GoneText);
 }
 
+// Tells which stored days cannot be read and that they stay as stored.
+QString unreadableText(const std::optional<QString> &od, const std::optional<QString> &to)
+{
+    const auto line = [](const QString &label, const std::optional<QString> &text) {
+        if (!text)
+            return QString();
+        return label +
+               (text->isEmpty() ? QStringLiteral("(pusta)") : QStringLiteral("„%1”").arg(*text));
+    };
+    const bool both = od && to;
+    return Messages::lines(
+        {both ? QStringLiteral("Nie można odczytać zapisanych dat tego zwolnienia:")
+              : QStringLiteral("Nie można odczytać zapisanej daty tego zwolnienia:"),
+         line(QStringLiteral("Od: "), od), line(QStringLiteral("Do: "), to),
+         both
+             ? QStringLiteral("Dopóki nie wybierzesz nowych dat, pozostaną zapisane bez zmian.")
+             : QStringLiteral("Dopóki nie wybierzesz nowej daty, pozostanie zapisana bez zmian.")});
+}
+
 QDateEdit *makeDateEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QDateEdit(parent);
@@ -44,6 +64,7 @@ QDateEdit *makeDateEdit(QWidget *parent, const QString &name)
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     edit->setCalendarPopup(true);
     edit->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    DateFields::selectOnClick(edit);
     return edit;
 }
 
@@ -81,6 +102,8 @@ Zwolnienia_item::Zwolnienia_item(QWidget *parent) : QDialog(parent)
     // Opening: today to the same day of the next month, until GetInfo puts in the stored days.
     const QDate today = Clock::today();
     setPeriod(today, today.addMonths(1));
+    connect(m_first, &QDateEdit::dateChanged, this, [this] { m_keptFirst.reset(); });
+    connect(m_last, &QDateEdit::dateChanged, this, [this] { m_keptLast.reset(); });
     m_first->setFocus();
     resize(320, 200);
 }
@@ -119,12 +142,19 @@ bool Zwolnienia_item::GetInfo()
     if (!rs)
         return false;
     m_opis->setText(rs->text(QStringLiteral("opis")));
-    const QDate first = DateTimeText::dateOf(rs->text(QStringLiteral("od")));
-    const QDate last = DateTimeText::dateOf(rs->text(QStringLiteral("do")));
+    const QString od = rs->text(QStringLiteral("od"));
+    const QString to = rs->text(QStringLiteral("do"));
+    const QDate first = DateTimeText::dateOf(od);
+    const QDate last = DateTimeText::dateOf(to);
     if (first.isValid())
         m_first->setDate(first);
     if (last.isValid())
         m_last->setDate(last);
+    // Set after the fields, whose change would drop them.
+    m_keptFirst = first.isValid() ? std::nullopt : std::optional<QString>(od);
+    m_keptLast = last.isValid() ? std::nullopt : std::optional<QString>(to);
+    if (m_keptFirst || m_keptLast)
+        Messages::exclamation(unreadableText(m_keptFirst, m_keptLast));
     return true;
 }
 
@@ -132,7 +162,8 @@ bool Zwolnienia_item::save()
 {
     const QDate first = m_first->date();
     const QDate last = m_last->date();
-    if (first > last) {
+    // A kept day cannot be compared; the generation refuses such an absence itself.
+    if (!m_keptFirst && !m_keptLast && first > last) {
         Messages::exclamation(QStringLiteral("Błędne daty!"));
         return false;
     }
@@ -142,14 +173,23 @@ bool Zwolnienia_item::save()
         return false;
     rs->edit();
     rs->setValue(QStringLiteral("opis"), m_opis->text());
-    rs->setValue(QStringLiteral("od"), DateTimeText::dateText(first));
-    rs->setValue(QStringLiteral("do"), DateTimeText::dateText(last));
+    if (!m_keptFirst)
+        rs->setValue(QStringLiteral("od"), DateTimeText::dateText(first));
+    if (!m_keptLast)
+        rs->setValue(QStringLiteral("do"), DateTimeText::dateText(last));
     if (!rs->update()) {
         Messages::critical(rs->errorString());
         return false;
     }
-    if (m_line)
-        m_line->setText(absenceLine(first, last, m_opis->text()));
+    if (m_line) {
+        // A kept day shows as stored, as the person editor lists it.
+        m_line->setText(m_keptFirst || m_keptLast
+                            ? m_keptFirst.value_or(DateTimeText::dateText(first)) +
+                                  QStringLiteral(" do ") +
+                                  m_keptLast.value_or(DateTimeText::dateText(last)) +
+                                  QStringLiteral(" - ") + m_opis->text()
+                            : absenceLine(first, last, m_opis->text()));
+    }
     accept();
     return true;
 }

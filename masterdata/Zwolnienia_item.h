@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QDateEdit;
 class QLineEdit;
 class QListWidgetItem;
@@ -27,6 +29,8 @@ public:
     void setListLine(QListWidgetItem *line) { m_line = line; }
 
     // Loads the absence ID; false (after telling the user) when it is gone.
+    // A stored day that cannot be read is told to the user, and kept as
+    // stored by "Zapisz" until another day is picked in its field.
     bool GetInfo();
     // "Zapisz": true when the absence was stored and the window closed.
     bool save();
@@ -45,6 +49,10 @@ private:
     QListWidgetItem *m_line = nullptr;
     QString m_id;
     int m_rodzaj = 0;
+    // The stored texts of od and do that could not be read, kept until the
+    // planner picks another day in the field.
+    std::optional<QString> m_keptFirst;
+    std::optional<QString> m_keptLast;
 };
 
 // The line of an absence in the person editor's list: the period, " - ", the description.

@@ -1,6 +1,9 @@
 #include "core/ui/MessageBoxPresenter.h"
 
+#include "core/ui/ScreenFit.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -64,6 +67,12 @@ Messages::Answer MessageBoxPresenter::show(const QString &text, const QString &t
     else if (ok)
         box.setEscapeButton(ok);
 
+    // Wide enough for its title, which a short text leaves no room for.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(ScreenFit::titleWidth(&box) - grid->contentsMargins().left() -
+                                          grid->contentsMargins().right(),
+                                      0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (clicked && clicked == yes)

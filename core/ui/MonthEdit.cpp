@@ -1,6 +1,7 @@
 #include "core/ui/MonthEdit.h"
 
 #include "core/Messages.h"
+#include "core/ui/DateFields.h"
 #include "platform/clock/Clock.h"
 
 #include <QApplication>
@@ -339,12 +340,9 @@ bool MonthEdit::eventFilter(QObject *watched, QEvent *event)
         selectField(field);
         return true;
     }
-    case QEvent::MouseMove:
-        // No selection by dragging: a field is chosen whole.
-        return static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton;
-    case QEvent::MouseButtonRelease:
-        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     default:
+        if (DateFields::dragOrRelease(event))
+            return true;
         break;
     }
     return QAbstractSpinBox::eventFilter(watched, event);

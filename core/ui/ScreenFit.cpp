@@ -1,6 +1,7 @@
 #include "core/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QResizeEvent>
@@ -8,17 +9,30 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 const char PlacedProperty[] = "kadreloScreenFitPlaced";
+const char FramedProperty[] = "kadreloScreenFitFramed";
 
+// The desktop's frame around a shown window. At a fractional scale factor its
+// edges, whole pixels of the screen, are rounded to logical pixels: each is
+// counted a pixel wider, so that a window fitted to the area with its frame
+// never overhangs it by a part of a pixel.
 QMargins marginsOf(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const qreal ratio = window->devicePixelRatioF();
+    if (ratio != std::floor(ratio)) {
+        const auto grown = [](int edge) { return edge > 0 ? edge + 1 : edge; };
+        margins = {grown(margins.left()), grown(margins.top()), grown(margins.right()),
+                   grown(margins.bottom())};
+    }
+    return margins;
 }
 
 // The desktop's frame around a window, as far as it is known before the
@@ -49,15 +63,12 @@ QPoint inside(const QRect &outer, const QRect &area)
             clampEdge(outer.top(), area.top(), area.top() + area.height(), outer.height())};
 }
 
-// Brings a shown window that has grown past the free area back inside it:
-// moved up or left as far as needed, no larger than the area where its
-// minimum size allows, so its buttons stay within reach.
-void keepInside(QWidget *window, const QResizeEvent *resize)
+// Brings a shown window back inside the free area with its frame: moved up
+// or left as far as needed, no larger than the area where its minimum size
+// allows, so its title bar and buttons stay within reach.
+void fitInside(QWidget *window)
 {
-    const QSize old = resize->oldSize();
-    const bool grown = old.isValid() && (resize->size().width() > old.width() ||
-                                         resize->size().height() > old.height());
-    if (!grown || !window->isVisible() || !window->property(PlacedProperty).toBool() ||
+    if (!window->isVisible() || !window->property(PlacedProperty).toBool() ||
         (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect area = ScreenFit::availableArea(window);
@@ -74,6 +85,27 @@ void keepInside(QWidget *window, const QResizeEvent *resize)
         window->move(to);
 }
 
+// A window that has grown past the free area.
+void keepInside(QWidget *window, const QResizeEvent *resize)
+{
+    const QSize old = resize->oldSize();
+    if (old.isValid() &&
+        (resize->size().width() > old.width() || resize->size().height() > old.height()))
+        fitInside(window);
+}
+
+// A window placed before the desktop's frame was known (the first window of
+// a run, on X11): once the desktop has framed it, it is fitted again with
+// its frame, which may have pushed its bottom past the screen.
+void fitFramed(QWidget *window)
+{
+    if (window->property(FramedProperty).toBool() || !window->isVisible() ||
+        !window->property(PlacedProperty).toBool() || marginsOf(window).isNull())
+        return;
+    window->setProperty(FramedProperty, true);
+    fitInside(window);
+}
+
 // Places each top-level window the first time it is shown, and keeps it
 // inside the free area as it grows.
 class Watcher : public QObject
@@ -85,15 +117,20 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Resize) || !object->isWidgetType())
+        if ((type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move) ||
+            !object->isWidgetType())
             return false;
         auto *window = static_cast<QWidget *>(object);
         if (!window->isWindow())
             return false;
+        if (type == QEvent::Show) {
+            if (!window->property(PlacedProperty).toBool())
+                placeFirstShown(window);
+            return false;
+        }
         if (type == QEvent::Resize)
             keepInside(window, static_cast<const QResizeEvent *>(event));
-        else if (!window->property(PlacedProperty).toBool())
-            placeFirstShown(window);
+        fitFramed(window);
         return false;
     }
 
@@ -122,6 +159,16 @@ QRect availableArea(const QWidget *window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+int titleWidth(const QWidget *window)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The icon, three buttons and the gaps between them: a common desktop's
+    // title bar needs some eight lines' height beside its title.
+    return metrics.horizontalAdvance(window->windowTitle()) + 10 * metrics.height();
+}
+
 void place(QWidget *window, const QWidget *over)
 {
     window->setProperty(PlacedProperty, true);
@@ -133,7 +180,11 @@ void place(QWidget *window, const QWidget *over)
     const QMargins frame = frameMargins(window, over);
 
     const QSize room = area.size().shrunkBy(frame);
-    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    const QSize size = window->size()
+                           .expandedTo(QSize(titleWidth(window) - frame.left() - frame.right(), 0))
+                           .boundedTo(window->maximumSize())
+                           .boundedTo(room)
+                           .expandedTo(window->minimumSize());
     const bool smaller = size != window->size();
 
     const QSize outer = size.grownBy(frame);

@@ -15,9 +15,15 @@ namespace ScreenFit {
 // logical pixels the window's geometry uses.
 QRect availableArea(const QWidget *window);
 
+// How wide a window must be for the desktop to show its whole title beside
+// the title bar's icon and buttons. The desktop's own font is not known: the
+// title is measured in a bold title font with room to spare.
+int titleWidth(const QWidget *window);
+
 // Sizes and places a top-level window before it is shown; over is the window
-// it is centred over, null for the screen. A window placed here is left alone
-// by watch().
+// it is centred over, null for the screen. It is made wide enough for its
+// title, as far as the area allows. A window placed here is left alone by
+// watch().
 void place(QWidget *window, const QWidget *over);
 
 // Places every top-level window of the application the first time it is

@@ -12,11 +12,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -61,6 +64,18 @@ const KindRow *rowOfKind(int kind)
 
 const QChar Nul(u'\0');
 
+// The height of a list that shows that many rows, with its frame.
+int rowsHigh(const QListWidget &list, int rows)
+{
+    QStyleOptionViewItem item;
+    item.initFrom(list.viewport());
+    item.text = QStringLiteral("x");
+    item.features = QStyleOptionViewItem::HasDisplay;
+    const int row =
+        list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), &list).height();
+    return rows * row + 2 * list.frameWidth();
+}
+
 // An added entry alone is selected, so "Usuń" right after removes only it.
 void selectOnly(QListWidget *list, int row)
 {
@@ -76,13 +91,16 @@ WizardItem::WizardItem(WizardHost &host, QWidget *parent) : QDialog(parent), m_h
 
     QTabWidget *tabs = nullptr;
     QWidget *page = DialogParts::generalPage(*this, &tabs);
-    auto *pageLayout = new QVBoxLayout(page);
+    // The two argument lists one below the other, the day ranges beside
+    // them: three lists of four rows fit a small screen at a large scale.
+    // A hidden second list leaves its room to the first.
+    auto *pageLayout = new QGridLayout(page);
 
     m_combo = new QComboBox(page);
     m_combo->setObjectName(QStringLiteral("Combo1"));
     for (const KindRow &row : Kinds)
         m_combo->addItem(QString::fromUtf16(row.comboText), row.kind);
-    pageLayout->addWidget(m_combo);
+    pageLayout->addWidget(m_combo, 0, 0, 1, 2);
     m_combo->setFocus();
 
     const Draw::ImageList icons = ToolBarIcons::buttons();
@@ -112,9 +130,15 @@ WizardItem::WizardItem(WizardHost &host, QWidget *parent) : QDialog(parent), m_h
         Module1::FlatBorder(m_lists[k]);
         frameLayout->addWidget(toolbar);
         frameLayout->addWidget(m_lists[k], 1);
-        m_frames[k]->setMinimumSize(337, 121);
-        pageLayout->addWidget(m_frames[k], 1);
+        m_lists[k]->setMinimumHeight(rowsHigh(*m_lists[k], 4));
     }
+    pageLayout->addWidget(m_frames[Subjects], 1, 0);
+    pageLayout->addWidget(m_frames[Objects], 2, 0);
+    pageLayout->addWidget(m_frames[Days], 1, 1, 2, 1);
+    pageLayout->setColumnStretch(0, 3);
+    pageLayout->setColumnStretch(1, 2);
+    pageLayout->setRowStretch(1, 1);
+    pageLayout->setRowStretch(2, 1);
     m_frames[Days]->setTitle(QStringLiteral("w dniach"));
 
     QHBoxLayout *buttons = DialogParts::commandRow(
@@ -210,9 +234,12 @@ void WizardItem::SetListEnabled(int index, bool enabled)
 {
     m_add[index]->setEnabled(enabled);
     m_del[index]->setEnabled(enabled);
-    // The layout moves the day ranges into the place of a hidden frame.
-    if (index == Objects)
+    // A hidden frame leaves its room to the first list.
+    if (index == Objects) {
         m_frames[Objects]->setHidden(!enabled);
+        if (auto *grid = qobject_cast<QGridLayout *>(m_frames[Objects]->parentWidget()->layout()))
+            grid->setRowStretch(2, enabled ? 1 : 0);
+    }
 }
 
 int WizardItem::pickerKind(int index) const

@@ -12,6 +12,8 @@ class QTabWidget;
 // The picker (SelectItem) opens it for Rodzaj 2 and sets MyClass first.
 class Wizard_zwolnienia : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit Wizard_zwolnienia(QWidget *parent = nullptr);
 

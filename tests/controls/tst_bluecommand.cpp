@@ -1,10 +1,12 @@
 #include "controls/BlueCommand.h"
 #include "controls/BlueCommand_Draw.h"
+#include "controls/DCStyles.h"
 #include "controls/PropertyBag.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
@@ -70,6 +72,19 @@ QRect captionInk(const QImage &with, const QImage &without)
     return box;
 }
 
+// How much of the ink each device pixel of the box holds (0 to 1), read from
+// a picture with ink and the same picture without it; ink is black.
+QList<float> coverage(const QImage &with, const QImage &without, const QRect &box)
+{
+    QList<float> cover;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int paper = qGray(without.pixel(x, y));
+            cover << (paper == 0 ? 0.0f : float(paper - qGray(with.pixel(x, y))) / float(paper));
+        }
+    return cover;
+}
+
 using FaceFn = void (*)(Draw::DeviceContext *, float);
 
 FaceFn face(const QString &name)
@@ -101,6 +116,7 @@ private Q_SLOTS:
     void mouseEvents_data();
     void mouseEvents();
     void pressedCaptionShifts();
+    void captionAtScreenRatio();
     void hover();
     void disabledCaptionColour();
     void sizeRule_data();
@@ -295,6 +311,45 @@ void TestBlueCommand::pressedCaptionShifts()
     QVERIFY(qAbs((normal.left() + normal.right() + 1) / 2 - 50) <= 1);
     QTest::mouseRelease(with.button, Qt::LeftButton, {}, QPoint(50, 10));
     QTest::mouseRelease(without.button, Qt::LeftButton, {}, QPoint(50, 10));
+}
+
+// The caption is as sharp as any text the screen shows: drawn at the
+// screen's device pixel ratio, not drawn at one and stretched. CTest runs
+// this again at the scale factor 2.
+void TestBlueCommand::captionAtScreenRatio()
+{
+    const QString caption = QStringLiteral("Zapisz");
+    Host with(caption);
+    Host without{QString()};
+    const qreal ratio = with.button->devicePixelRatioF();
+    const QImage shown = with.button->grab().toImage();
+    const QImage face = without.button->grab().toImage();
+    QCOMPARE(shown.size(), (QSizeF(with.button->size()) * ratio).toSize());
+    const QRect ink = captionInk(shown, face);
+    QVERIFY(!ink.isEmpty());
+
+    // The same text in the button's font, drawn by QPainter at that ratio.
+    Draw::DeviceContext dc;
+    DCStyles styles(&dc);
+    styles.ChangeFont(with.button->Font());
+    QImage paper(shown.size(), QImage::Format_RGB32);
+    paper.setDevicePixelRatio(ratio);
+    paper.fill(Qt::white);
+    QImage text = paper;
+    {
+        QPainter p(&text);
+        p.setFont(dc.qfont());
+        p.setPen(Qt::black);
+        p.drawText(QPoint(4, 4 + QFontMetrics(dc.qfont()).ascent()), caption);
+    }
+    const QRect reference = captionInk(text, paper);
+    QCOMPARE(ink.size(), reference.size());
+    const QList<float> drawn = coverage(shown, face, ink);
+    const QList<float> expected = coverage(text, paper, reference);
+    float worst = 0;
+    for (qsizetype i = 0; i < drawn.size(); ++i)
+        worst = std::max(worst, std::abs(drawn.at(i) - expected.at(i)));
+    QVERIFY2(worst < 0.05f, qPrintable(QString::number(worst)));
 }
 
 void TestBlueCommand::hover()

@@ -47,8 +47,19 @@ void TestDateTimeText::parse_data()
                                   << "";
     QTest::newRow("seconds after another sign") << "2024-05-01 20:30x15"
                                                 << "";
+    // An hour written without its leading zero.
     QTest::newRow("one-digit hour") << "2024-05-01 8:00"
-                                    << "";
+                                    << "2024-05-01 08:00:00";
+    QTest::newRow("one-digit midnight") << "2023-02-03 0:00"
+                                        << "2023-02-03";
+    QTest::newRow("one-digit hour with seconds") << "01.05.2024 8:05:09"
+                                                 << "2024-05-01 08:05:09";
+    QTest::newRow("one-digit minute") << "2024-05-01 08:5"
+                                      << "";
+    QTest::newRow("three-digit hour") << "2024-05-01 008:00"
+                                      << "";
+    QTest::newRow("one-digit hour, no such hour") << "2024-05-01 9:60"
+                                                  << "";
     QTest::newRow("one-digit month") << "2024-5-01"
                                      << "";
     QTest::newRow("T after the older form") << "01.05.2024T20:30"

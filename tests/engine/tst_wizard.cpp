@@ -242,6 +242,15 @@ class TestWizard : public QObject
     }
 
     // Set 4 "Stary" with three rules (ids 21, 22, 23).
+    // The editor of a new rule, shown.
+    static bool showNew(WizardItem &editor, WizItem &rule)
+    {
+        editor.setMyItem(&rule);
+        editor.SetNew();
+        editor.show();
+        return QTest::qWaitForWindowExposed(&editor);
+    }
+
     static void storeOldSet()
     {
         exec(QStringLiteral("INSERT INTO wizardlist (id, nazwa) VALUES (4, 'Stary'), (6, 'Inny')"));
@@ -466,10 +475,7 @@ private Q_SLOTS:
         Host host;
         WizItem rule;
         WizardItem editor(host);
-        editor.setMyItem(&rule);
-        editor.SetNew();
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(showNew(editor, rule));
         for (int k = 0; k < 3; ++k) {
             const QList<QAction *> buttons =
                 editor.findChild<QToolBar *>(QStringLiteral("tbButtons_%1").arg(k))->actions();
@@ -504,6 +510,24 @@ private Q_SLOTS:
         clickButton(daysBar, editor.toolbarAction(WizardItem::Days, QStringLiteral("del")));
         QCOMPARE(texts(days), QStringList{"1-5"});
         QCOMPARE(editor.dayRanges(), QStringList{"1;5"});
+    }
+
+    // A kind of one list leaves the room of the hidden second list to the first.
+    void hiddenListLeavesItsRoom()
+    {
+        Host host;
+        WizItem rule;
+        WizardItem editor(host);
+        QVERIFY(showNew(editor, rule));
+        QListWidget *first = editor.List1(WizardItem::Subjects);
+        const int shared = first->height();
+        QVERIFY(
+            Mouse::chooseEntry(*editor.Combo1(), QStringLiteral("Ustawianie zwolnień grupowych")));
+        QTRY_VERIFY(first->height() > shared + editor.List1(WizardItem::Objects)->height() / 2);
+        QVERIFY(Mouse::chooseEntry(
+            *editor.Combo1(),
+            QStringLiteral("Ustawianie grup, aby wkonywały tylko konkretne służby")));
+        QTRY_COMPARE(first->height(), shared);
     }
 
     // Many people picked at once: in the picker's order, each id once, the

@@ -3,12 +3,15 @@
 #include "controls/ToolBarN.h"
 #include "core/Messages.h"
 #include "core/ui/Application.h"
+#include "core/ui/FlexGrid.h"
 #include "core/ui/IdeaSend.h"
+#include "core/ui/MessageBoxPresenter.h"
 #include "core/ui/ScreenFit.h"
 #include "engine/ui/BuildTable.h"
 #include "engine/ui/Wizard.h"
 #include "engine/ui/WizardFile.h"
 #include "engine/ui/WizardItem.h"
+#include "engine/ui/Wizard_zwolnienia.h"
 #include "mainwindow/Panel.h"
 #include "mainwindow/Wykluczenia.h"
 #include "tests/mainwindow/PanelFixture.h"
@@ -18,12 +21,17 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <functional>
@@ -41,6 +49,57 @@ QString rectText(const QRect &r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// What the desktop's frame may add to a window: a title bar and thin edges
+// (this platform draws only the edges).
+const QSize DesktopFrame(8, 32);
+
+// The height of a row of the list, also of one that has no rows yet.
+int rowHeight(const QAbstractItemView &list)
+{
+    if (list.model() && list.model()->rowCount() > 0)
+        return list.sizeHintForRow(0);
+    QStyleOptionViewItem item;
+    item.initFrom(list.viewport());
+    item.font = list.font();
+    item.text = QStringLiteral("x");
+    item.features = QStyleOptionViewItem::HasDisplay;
+    return list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), &list).height();
+}
+
+// The lists of the window that show fewer than four rows, or an empty text.
+QString shortLists(const QWidget &window)
+{
+    QString faults;
+    for (const QAbstractItemView *list : window.findChildren<QAbstractItemView *>()) {
+        if (!list->isVisibleTo(&window) || list->inherits("QComboBoxListView") ||
+            qobject_cast<const QHeaderView *>(list))
+            continue;
+        const int rows = list->viewport()->height() / std::max(1, rowHeight(*list));
+        if (rows < 4)
+            faults += QStringLiteral(" %1 shows %2 rows").arg(list->objectName()).arg(rows);
+    }
+    for (const FlexGrid *grid : window.findChildren<FlexGrid *>()) {
+        int rows = 0;
+        for (int row = grid->fixedRows(); row < grid->rows(); ++row)
+            rows += grid->layout().cellRect(row, 0).height() == grid->rowHeight(row) ? 1 : 0;
+        if (grid->isVisibleTo(&window) && rows < std::min(4, grid->rows() - grid->fixedRows()))
+            faults += QStringLiteral(" %1 shows %2 rows").arg(grid->objectName()).arg(rows);
+    }
+    return faults;
+}
+
+// Whether the window is too narrow for a title bar to show its whole title
+// beside an icon, three buttons and the gaps between them (a common desktop
+// gives them some eight lines' height).
+bool titleCut(const QWidget &window)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return window.frameGeometry().width() <
+           metrics.horizontalAdvance(window.windowTitle()) + 8 * metrics.height();
+}
+
 // Where the window lies wrong, or an empty text.
 QString misplaced(const QWidget &window, const QWidget *over)
 {
@@ -51,6 +110,19 @@ QString misplaced(const QWidget &window, const QWidget *over)
             .arg(QLatin1String(window.metaObject()->className()), rectText(frame), rectText(area));
     if (!area.contains(frame))
         return where + QStringLiteral(": outside the screen");
+    // Made as small as it can be, the window fits also a desktop that frames
+    // it with a title bar, and its lists still show four rows each.
+    const QSize smallest = window.minimumSizeHint().expandedTo(window.minimumSize());
+    if (smallest.width() + DesktopFrame.width() > area.width() ||
+        smallest.height() + DesktopFrame.height() > area.height())
+        return where + QStringLiteral(": no smaller than %1x%2")
+                           .arg(smallest.width())
+                           .arg(smallest.height());
+    const QString lists = shortLists(window);
+    if (!lists.isEmpty())
+        return where + QStringLiteral(":") + lists;
+    if (titleCut(window))
+        return where + QStringLiteral(": too narrow for its title");
     const QRect under = over ? over->frameGeometry() : area;
     // On each axis centred over what it opens from, or held at an edge of the area.
     auto centred = [](int low, int high, int underLow, int underHigh) {
@@ -158,9 +230,10 @@ private Q_SLOTS:
     {
         const QRect area = ScreenFit::availableArea(m_panel.get());
         const QRect frame = m_panel->frameGeometry();
-        QVERIFY2(m_panel->width() == 1000 || frame.width() == area.width(),
+        // At a fractional scale the frame's edges, rounded, may leave a pixel free.
+        QVERIFY2(m_panel->width() == 1000 || frame.width() >= area.width() - 2,
                  qPrintable(rectText(frame)));
-        QVERIFY2(m_panel->height() == 700 || frame.height() == area.height(),
+        QVERIFY2(m_panel->height() == 700 || frame.height() >= area.height() - 2,
                  qPrintable(rectText(frame)));
         const QString fault = misplaced(*m_panel, nullptr);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -194,7 +267,7 @@ private Q_SLOTS:
         QTest::newRow("options") << QStringList{"options"};
         QTest::newRow("people, carried-over counts") << QStringList{"ludzie", "lista"};
         QTest::newRow("duties, duty") << QStringList{"sluzby", "new"};
-        QTest::newRow("duties, month calendar") << QStringList{"sluzby", "grafik"};
+        QTest::newRow("duties, month calendar, copy") << QStringList{"sluzby", "grafik", "copy"};
     }
     void dialogs()
     {
@@ -276,6 +349,83 @@ private Q_SLOTS:
         delete item;
         QVERIFY(clicked);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The day-range picker a rule's "w dniach" opens.
+    void dayRangePicker()
+    {
+        QString fault = QStringLiteral("the picker did not open");
+        QPointer<QTimer> file;
+        QPointer<QTimer> item;
+        QPointer<QTimer> picker;
+        const QPointer<QTimer> sets = whenOpen<Wizard>([&](Wizard &wizard) {
+            file = whenOpen<WizardFile>([&](WizardFile &rules) {
+                item = whenOpen<WizardItem>([&](WizardItem &editor) {
+                    picker = whenOpen<Wizard_zwolnienia>(
+                        [&](Wizard_zwolnienia &days) { fault = misplaced(days, &editor); });
+                    auto *bar = editor.lbl(WizardItem::Days)->findChild<QToolBar *>();
+                    QVERIFY(bar && Mouse::clickAction(
+                                       *bar, editor.toolbarAction(WizardItem::Days, "add")));
+                });
+                QVERIFY(Mouse::clickItem(*rules.ToolBar(), QStringLiteral("new")));
+            });
+            QVERIFY(Mouse::clickItem(*wizard.ToolBar(), QStringLiteral("new")));
+        });
+        const bool clicked = Mouse::clickItem(*m_panel->ToolBar1(), QStringLiteral("kreator"));
+        delete sets;
+        delete file;
+        delete item;
+        delete picker;
+        QVERIFY(clicked);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // Message boxes of a short text still show their whole title.
+    void messageBoxes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wrong data") << QStringLiteral("Błędne dane");
+        QTest::newRow("wrong dates") << QStringLiteral("Błędne daty!");
+    }
+    void messageBoxes()
+    {
+        QFETCH(QString, text);
+        MessageBoxPresenter presenter;
+        Messages::setPresenter(&presenter);
+        bool cut = true;
+        const QPointer<QTimer> poll =
+            whenOpen<QMessageBox>([&cut](QMessageBox &box) { cut = titleCut(box); });
+        Messages::exclamation(text);
+        Messages::setPresenter(nullptr);
+        delete poll;
+        QVERIFY(!cut);
+    }
+
+    // A window larger than the free area keeps its title bar on the screen,
+    // also one that opens before any other window has shown the desktop's frame.
+    void largerThanScreen_data()
+    {
+        QTest::addColumn<bool>("overMain");
+        QTest::newRow("over the main window") << true;
+        QTest::newRow("first window") << false;
+    }
+    void largerThanScreen()
+    {
+        QFETCH(bool, overMain);
+        const QRect area = ScreenFit::availableArea(m_panel.get());
+        if (!overMain) {
+            m_panel->hide();
+            QTRY_VERIFY(!QApplication::activeWindow());
+        }
+        QDialog big(overMain ? m_panel.get() : nullptr);
+        big.setWindowTitle(QStringLiteral("Kadrelo"));
+        big.setMinimumSize(area.size() + QSize(120, 90));
+        big.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&big));
+        QTRY_VERIFY2(
+            big.frameGeometry().top() == area.top() && big.frameGeometry().left() == area.left(),
+            qPrintable(rectText(big.frameGeometry()) + QStringLiteral(" on ") + rectText(area)));
+        QVERIFY(big.geometry().top() > big.frameGeometry().top());
     }
 
     // The feedback form is a window of its own, not a dialog.

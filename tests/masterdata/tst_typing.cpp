@@ -4,10 +4,14 @@
 #include "masterdata/Sluzby_item.h"
 #include "masterdata/Zwolnienia_item.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/TextPlace.h"
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTimeEdit>
+
+#include <memory>
 
 // An editor that has just opened takes what the planner types in its first
 // field, and Tab walks the fields in the order they are drawn.
@@ -61,6 +65,52 @@ private Q_SLOTS:
         QVERIFY(Keyboard::showActive(editor));
         Keyboard::press(Qt::Key_Up);
         QCOMPARE(MasterDataTest::field<QDateEdit>(editor, "poleData0")->date(), QDate(2024, 5, 11));
+    }
+
+    // A click on a part of a date or a time selects that part, so that what is
+    // typed next replaces it, as in the month boxes.
+    void clickAndType_data()
+    {
+        QTest::addColumn<bool>("absence"); // else the duty editor
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("clicked"); // text position
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("day of the first day") << true << "poleData0" << 1 << "05"
+                                              << "05.05.2024";
+        QTest::newRow("month of the last day") << true << "poleData1" << 3 << "07"
+                                               << "20.07.2024";
+        QTest::newRow("year of the first day") << true << "poleData0" << 8 << "2025"
+                                               << "10.05.2025";
+        QTest::newRow("hour of the start") << false << "poleData" << 0 << "07"
+                                           << "07:00";
+        QTest::newRow("minutes of the start") << false << "poleData" << 4 << "45"
+                                              << "12:45";
+    }
+
+    void clickAndType()
+    {
+        QFETCH(bool, absence);
+        QFETCH(QString, box);
+        QFETCH(int, clicked);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        std::unique_ptr<QDialog> editor;
+        if (absence) {
+            auto *dates = new Zwolnienia_item;
+            dates->setPeriod(QDate(2024, 5, 10), QDate(2024, 5, 20));
+            editor.reset(dates);
+        } else {
+            auto *duty = new Sluzby_item;
+            duty->SetNew();
+            editor.reset(duty);
+        }
+        QVERIFY(Keyboard::showActive(*editor));
+        auto *line = MasterDataTest::field<QDateTimeEdit>(*editor, qPrintable(box))
+                         ->findChild<QLineEdit *>();
+        QTest::mouseClick(line, Qt::LeftButton, {}, TestSupport::placeOfText(line, clicked));
+        Keyboard::type(typed);
+        QCOMPARE(line->text(), shown);
     }
 
     void monthCopy()

@@ -2,9 +2,13 @@
 #include "masterdata/Zwolnienia_item.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Recordset.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/Mouse.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TextPlace.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QListWidget>
 
 class TestZwolnieniaItem : public QObject, private MasterDataTest::DatabaseFixture
@@ -104,6 +108,87 @@ private Q_SLOTS:
         QCOMPARE(entry->text(), line);
         QCOMPARE(entry->data(Qt::UserRole).toLongLong(), m_id);
         QCOMPARE(editor.result(), int(QDialog::Accepted));
+    }
+
+    // A stored day is read as the generation reads it; one that cannot be
+    // read is told to the planner and stays as stored until another day is
+    // picked in its field.
+    void storedDays_data()
+    {
+        QTest::addColumn<QVariant>("od");
+        QTest::addColumn<QVariant>("to");
+        QTest::addColumn<QString>("shownFirst");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("pickFirst"); // a new day typed into "Od:"
+        QTest::addColumn<QVariant>("storedOd");
+        QTest::addColumn<QVariant>("storedTo");
+        QTest::addColumn<QString>("line");
+        const QString unreadable = QStringLiteral("Nie można odczytać zapisanej daty tego "
+                                                  "zwolnienia:");
+        const QString kept =
+            QStringLiteral("Dopóki nie wybierzesz nowej daty, pozostanie zapisana bez zmian.");
+        QTest::newRow("hour without its leading zero")
+            << QVariant("2023-02-03 0:00") << QVariant("2023-02-10 0:00") << "03.02.2023"
+            << QString() << false << QVariant("2023-02-03") << QVariant("2023-02-10")
+            << "3-10.02.2023 - L4!";
+        QTest::newRow("unreadable first day kept")
+            << QVariant("3 lutego") << QVariant("2023-02-10") << "15.02.2023"
+            << Messages::lines({unreadable, QStringLiteral("Od: „3 lutego”"), kept}) << false
+            << QVariant("3 lutego") << QVariant("2023-02-10") << "3 lutego do 2023-02-10 - L4!";
+        QTest::newRow("unreadable first day replaced")
+            << QVariant("3 lutego") << QVariant("2023-02-10") << "15.02.2023"
+            << Messages::lines({unreadable, QStringLiteral("Od: „3 lutego”"), kept}) << true
+            << QVariant("2023-02-01") << QVariant("2023-02-10") << "1-10.02.2023 - L4!";
+        QTest::newRow("empty last day kept")
+            << QVariant("2023-02-03") << QVariant() << "03.02.2023"
+            << Messages::lines({unreadable, QStringLiteral("Do: (pusta)"), kept}) << false
+            << QVariant("2023-02-03") << QVariant() << "2023-02-03 do  - L4!";
+    }
+
+    void storedDays()
+    {
+        QFETCH(QVariant, od);
+        QFETCH(QVariant, to);
+        QFETCH(QString, shownFirst);
+        QFETCH(QString, told);
+        QFETCH(bool, pickFirst);
+        QFETCH(QVariant, storedOd);
+        QFETCH(QVariant, storedTo);
+        QFETCH(QString, line);
+        Clock::setNow(QDateTime(QDate(2023, 2, 15), QTime(12, 0)));
+        QVERIFY(TestSupport::exec(db(),
+                                  QStringLiteral("UPDATE zwolnienia SET od=?, \"do\"=? WHERE id=?"),
+                                  {od, to, m_id}));
+        QListWidget list;
+        auto *entry = new QListWidgetItem(QStringLiteral("old"), &list);
+
+        // As the person editor opens it.
+        Zwolnienia_item editor;
+        editor.setID(QString::number(m_id));
+        editor.setRodzaj(0);
+        editor.setListLine(entry);
+        QVERIFY(editor.GetInfo());
+        QCOMPARE(Messages::shown(), told.isEmpty() ? QStringList() : QStringList{told});
+        QVERIFY(Keyboard::showActive(editor));
+        auto *first =
+            MasterDataTest::field<QDateEdit>(editor, "poleData0")->findChild<QLineEdit *>();
+        QCOMPARE(first->text(), shownFirst);
+        if (pickFirst) {
+            QTest::mouseClick(first, Qt::LeftButton, {}, TestSupport::placeOfText(first, 0));
+            Keyboard::type(QStringLiteral("01"));
+        }
+        QVERIFY(Mouse::clickWidget(*MasterDataTest::field<QLineEdit>(editor, "txt0")));
+        Keyboard::press(Qt::Key_End);
+        Keyboard::type(QStringLiteral("!"));
+        QVERIFY(Mouse::click(*MasterDataTest::field<BlueCommand>(editor, "ButtonOK")));
+
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        auto rs = db().openQuery(QStringLiteral("SELECT * FROM zwolnienia WHERE id=?"), {m_id});
+        QVERIFY(rs && !rs->eof());
+        QCOMPARE(rs->value(QStringLiteral("od")), storedOd);
+        QCOMPARE(rs->value(QStringLiteral("do")), storedTo);
+        QCOMPARE(rs->text(QStringLiteral("opis")), QStringLiteral("L4!"));
+        QCOMPARE(entry->text(), line);
     }
 
     void saveWithoutRow()
