@@ -133,32 +133,7 @@ class TestUnsavedWork : public QObject, private PanelTest::DatabaseFixture
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
-    // May 2024: Kowalski and Nowak on day 1's Dyżur, Wiśniewski on day 2's Patrol.
-    QString writeRoster(const QString &name) const
-    {
-        const QString file = path(name);
-        QFile::remove(file);
-        const QString text =
-            QStringLiteral("<Baza Date=\"2024-05-01\" Name=\"Grafik na maj 2024\"><Services>"
-                           "<ServiceItem Id=\"%1\" Text=\"Dyżur\"/>"
-                           "<ServiceItem Id=\"%2\" Text=\"Patrol\"/></Services>"
-                           "<Dzien Id=\"1\"><Sluzba Id=\"%1\" Position=\"1.1\">"
-                           "<Osoba Id=\"1\"><Nazwisko>Kowalski Jan</Nazwisko></Osoba>"
-                           "<Osoba Id=\"2\"><Nazwisko>Nowak Adam</Nazwisko></Osoba></Sluzba>"
-                           "</Dzien><Dzien Id=\"2\"><Sluzba Id=\"%2\" Position=\"2.2\">"
-                           "<Osoba Id=\"3\"><Nazwisko>Wiśniewski Piotr</Nazwisko></Osoba>"
-                           "</Sluzba></Dzien><Counter>"
-                           "<Item Id=\"1\" Count=\"1\" Date=\"2024-05-01 08:00:00\"/>"
-                           "<Item Id=\"2\" Count=\"4\" Date=\"2024-05-01 08:00:00\"/>"
-                           "<Item Id=\"3\" Count=\"1\" Date=\"2024-05-02 20:00:00\"/>"
-                           "</Counter></Baza>")
-                .arg(m_duty)
-                .arg(m_patrol);
-        QString error;
-        if (!Compression::SaveFile(file, text, &error))
-            qWarning() << error;
-        return file;
-    }
+    QString writeRoster(const QString &name) const { return writeMayRoster(path(name)); }
 
     static int people(const QString &file)
     {

@@ -1,0 +1,52 @@
+#include "mainwindow/UnitPeople.h"
+
+#include "core/Messages.h"
+#include "platform/db/Cursor.h"
+#include "platform/db/Database.h"
+
+std::optional<UnitPeople> UnitPeople::read(Db::Database &db, QString *error)
+{
+    const auto failed = [&] {
+        if (error)
+            *error = db.errorString();
+        return std::nullopt;
+    };
+    UnitPeople unit;
+    Db::Cursor people(db,
+                      QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien FROM ludzie"));
+    while (people.next()) {
+        unit.m_placeOf.insert(people.integer(0), qsizetype(unit.m_people.size()));
+        unit.m_people.push_back({people.integer(0), people.wholeNumber(1), people.text(2),
+                                 people.text(3), people.text(4)});
+    }
+    if (people.failed())
+        return failed();
+    Db::Cursor groups(db, QStringLiteral("SELECT id, nazwa FROM grupy"));
+    while (groups.next())
+        unit.m_groups.insert(groups.integer(0), groups.text(1));
+    if (groups.failed())
+        return failed();
+    return unit;
+}
+
+const UnitPeople::Person *UnitPeople::person(qint64 id) const
+{
+    const auto it = m_placeOf.constFind(id);
+    return it == m_placeOf.constEnd() ? nullptr : &m_people[size_t(*it)];
+}
+
+const QString *UnitPeople::groupName(qint64 id) const
+{
+    const auto it = m_groups.constFind(id);
+    return it == m_groups.constEnd() ? nullptr : &*it;
+}
+
+const QString *UnitPeople::groupOf(const Person &person) const
+{
+    return person.group ? groupName(*person.group) : nullptr;
+}
+
+void UnitPeople::tellFailure(const QString &reason)
+{
+    Messages::critical(Messages::lines({ReadFailed, reason}));
+}
