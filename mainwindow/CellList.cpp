@@ -15,10 +15,9 @@
 #include "core/ui/Module1Ui.h"
 #include "core/ui/NameListDelegate.h"
 #include "mainwindow/PeopleModel.h"
+#include "mainwindow/UnitPeople.h"
 #include "masterdata/MasterDataCommon.h"
 #include "masterdata/SelectItem.h"
-#include "platform/db/Cursor.h"
-#include "platform/db/Database.h"
 #include "platform/text/WholeNumber.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -37,95 +36,6 @@
 namespace {
 
 constexpr int IdRole = Qt::UserRole;
-
-// The generation separates the people of a cell the same way.
-
-struct PersonRow
-{
-    QString nazwisko;
-    QString imie;
-    QString stopien;
-    std::optional<QString> groupName; // no value: the group is gone
-};
-
-// People, and their groups' names, read by two queries prepared once and a
-// group's name once: a whole unit may be listed in a cell. For many people
-// the whole table is read at once, which costs less than a search for each.
-class PersonFinder
-{
-public:
-    explicit PersonFinder(int wanted = 1)
-    {
-        Db::Database *db = Globals::database();
-        if (!db || wanted < ReadAllFrom)
-            return;
-        m_all.emplace();
-        m_all->reserve(wanted);
-        for (Db::Cursor people(
-                 *db, QStringLiteral("SELECT id, nazwisko, imie, stopien, id_grupa FROM ludzie"));
-             people.next();) {
-            if (const std::optional<qint64> id = people.wholeNumber(0))
-                m_all->insert(
-                    *id, {PersonRow{people.text(1), people.text(2), people.text(3), std::nullopt},
-                          people.wholeNumber(4)});
-        }
-    }
-
-    std::optional<PersonRow> operator()(qint64 id)
-    {
-        Db::Database *db = Globals::database();
-        if (m_all) {
-            const auto found = m_all->constFind(id);
-            if (found == m_all->constEnd() || !db)
-                return std::nullopt;
-            PersonRow row = found->first;
-            if (found->second)
-                row.groupName = groupName(*db, *found->second);
-            return row;
-        }
-        if (!db || !runFor(m_people, *db,
-                           QStringLiteral(
-                               "SELECT nazwisko, imie, stopien, id_grupa FROM ludzie WHERE id=?"),
-                           id))
-            return std::nullopt;
-        PersonRow row{m_people->text(0), m_people->text(1), m_people->text(2), std::nullopt};
-        if (const std::optional<qint64> groupId = m_people->wholeNumber(3))
-            row.groupName = groupName(*db, *groupId);
-        return row;
-    }
-
-private:
-    static constexpr int ReadAllFrom = 200;
-
-    std::optional<QString> groupName(Db::Database &db, qint64 groupId)
-    {
-        auto known = m_groups.constFind(groupId);
-        if (known == m_groups.constEnd()) {
-            std::optional<QString> name;
-            if (runFor(m_group, db, QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"), groupId))
-                name = m_group->text(0);
-            known = m_groups.insert(groupId, name);
-        }
-        return *known;
-    }
-
-    // On the query's first row for id, prepared at its first use.
-    static bool runFor(std::unique_ptr<Db::Cursor> &cursor, Db::Database &db, const QString &sql,
-                       qint64 id)
-    {
-        if (!cursor) {
-            cursor = std::make_unique<Db::Cursor>(db, sql, QVariantList{id});
-            return cursor->next();
-        }
-        return cursor->rerun({id}) && cursor->next();
-    }
-
-    std::unique_ptr<Db::Cursor> m_people;
-    std::unique_ptr<Db::Cursor> m_group;
-    QHash<qint64, std::optional<QString>> m_groups;
-    // Every person with the group's id, when read at once.
-    std::optional<QHash<qint64, std::pair<PersonRow, std::optional<qint64>>>> m_all;
-};
 
 bool isLineBreak(const Xml::Node &node)
 {
@@ -201,32 +111,32 @@ bool CellList::openCell(int row, int col)
         row >= m_grid->rows() || col >= m_grid->cols())
         return false;
     m_grid->setCurrentCell(row, col);
-    GetList(cellPath(row, m_grid->colData(col)));
-    return true;
+    return GetList(cellPath(row, m_grid->colData(col)));
 }
 
-void CellList::GetList(const QString &path)
+bool CellList::GetList(const QString &path)
 {
     m_path = path;
     m_changed = false;
     m_row = m_grid ? m_grid->row() : -1;
     m_col = m_grid ? m_grid->col() : -1;
     m_list->clear();
+    m_listed.clear();
     if (!m_document)
-        return;
-    const auto people = m_document->selectNodes(path + QStringLiteral("/Osoba"));
-    PersonFinder findPerson(int(people.size()));
-    for (const Xml::Node &osoba : people) {
+        return true;
+    const std::optional<UnitPeople> unit = UnitPeople::readOrTell();
+    if (!unit)
+        return false;
+    for (const Xml::Node &osoba : m_document->selectNodes(path + QStringLiteral("/Osoba"))) {
         const std::optional<qint64> id = WholeNumber::parse(osoba.attribute(QStringLiteral("Id")));
-        if (!id)
-            continue;
-        const std::optional<PersonRow> person = findPerson(*id);
+        const UnitPeople::Person *person = id ? unit->person(*id) : nullptr;
         if (!person)
             continue;
-        auto *item = new QListWidgetItem(person->nazwisko + u' ' + person->imie, m_list);
+        auto *item = new QListWidgetItem(person->name(), m_list);
         item->setData(IdRole, *id);
     }
     m_listed = ids();
+    return true;
 }
 
 QList<qint64> CellList::ids() const
@@ -304,6 +214,11 @@ void CellList::save()
         accept();
         return;
     }
+    // Nothing changes unless the people can be read: the list stays for
+    // another try or "Anuluj".
+    const std::optional<UnitPeople> unit = UnitPeople::readOrTell();
+    if (!unit)
+        return;
 
     // The cell emptied with the line breaks that followed each Osoba, so
     // repeated saves do not pile up blank lines.
@@ -324,21 +239,20 @@ void CellList::save()
     const Algorytmy::CellPattern pattern(cellShow);
     QString cellText;
     QList<QPair<QString, QString>> after;
-    QHash<qint64, PersonRow> written;
-    PersonFinder findPerson(m_list->count());
+    QSet<qint64> written;
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem *item = m_list->item(i);
         const qint64 id = item->data(IdRole).toLongLong();
-        const std::optional<PersonRow> person = findPerson(id);
-        if (!person || !person->groupName)
+        const UnitPeople::Person *person = unit->person(id);
+        const QString *group = person ? unit->groupOf(*person) : nullptr;
+        if (!group)
             continue;
-        cellText +=
-            pattern.text(person->nazwisko, person->imie, person->stopien, *person->groupName);
+        cellText += pattern.text(person->nazwisko, person->imie, person->stopien, *group);
         if (i + 1 < m_list->count())
             cellText += Algorytmy::CellSeparator;
         XML::AddPersonNode(cell, item->text(), id);
         after << qMakePair(QString::number(id), item->text());
-        written.insert(id, *person);
+        written.insert(id);
     }
     m_changed = after != before;
 
@@ -377,11 +291,10 @@ void CellList::save()
             if (const int row = m_people->rowOf(id); row >= 0) {
                 gained.emplace_back(row, QString::number(countOf(row) + gain));
             } else {
-                const PersonRow &person = written[id];
+                const UnitPeople::Person &person = *unit->person(id);
                 const QDate day(m_month.year(), m_month.month(), m_row);
                 m_people->appendRow({id,
-                                     {person.nazwisko + u' ' + person.imie, *person.groupName,
-                                      QString::number(gain)},
+                                     {person.name(), *unit->groupOf(person), QString::number(gain)},
                                      day.toString(QStringLiteral("yyyy-MM-dd"))});
             }
         }

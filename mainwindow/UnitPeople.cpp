@@ -1,5 +1,6 @@
 #include "mainwindow/UnitPeople.h"
 
+#include "core/Globals.h"
 #include "core/Messages.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
@@ -26,6 +27,16 @@ std::optional<UnitPeople> UnitPeople::read(Db::Database &db, QString *error)
         unit.m_groups.insert(groups.integer(0), groups.text(1));
     if (groups.failed())
         return failed();
+    return unit;
+}
+
+std::optional<UnitPeople> UnitPeople::readOrTell()
+{
+    QString error = QStringLiteral("Brak otwartej bazy danych.");
+    Db::Database *db = Globals::database();
+    std::optional<UnitPeople> unit = db ? read(*db, &error) : std::nullopt;
+    if (!unit)
+        tellFailure(error);
     return unit;
 }
 

@@ -38,6 +38,9 @@ public:
         QStringLiteral("Nie udało się odczytać danych z bazy danych.");
 
     static std::optional<UnitPeople> read(Db::Database &db, QString *error = nullptr);
+    // The program's open database read, or nothing once the planner has been
+    // told why it cannot be.
+    static std::optional<UnitPeople> readOrTell();
     // ReadFailed and the reason, in a message box.
     static void tellFailure(const QString &reason);
 

@@ -138,6 +138,8 @@ private Q_SLOTS:
         QTest::addColumn<Failure>("failure");
         const QList<QPair<Step, const char *>> steps{
             {Step::OpenRoster, "Otwórz grafik"},
+            {Step::CellEditorOpens, "cell editor opens"},
+            {Step::CellEditorSaves, "cell editor saves"},
             {Step::StoreCounts, "Zapisz bilans do bazy danych"}};
         for (const auto &[step, name] : steps) {
             QTest::addRow("%s, locked", name) << step << Failure::Locked;
