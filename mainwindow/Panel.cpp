@@ -418,6 +418,8 @@ void Panel::toolbarClick(const QString &key)
             return;
         }
         Bilans window(*m_xmlDocument, this);
+        if (!window.isRead())
+            return;
         window.setSaveBilans([this] { return SaveBilans(); });
         showModal(window);
     } else if (key == QLatin1String("wykluczenia")) {
