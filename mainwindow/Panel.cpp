@@ -427,8 +427,7 @@ void Panel::toolbarClick(const QString &key)
             Messages::exclamation(MissingRoster);
             return;
         }
-        Wykluczenia view(m_xmlDocument.get(), this);
-        showModal(view);
+        showExclusions();
     } else if (key == QLatin1String("kreator")) {
         Wizard wizard(*this, this);
         showModal(wizard);
@@ -794,7 +793,8 @@ void Panel::setRosterDocument(std::unique_ptr<Xml::Document> document)
 void Panel::showExclusions()
 {
     Wykluczenia view(m_xmlDocument.get(), this);
-    showModal(view);
+    if (view.isRead())
+        showModal(view);
 }
 
 void Panel::clear()

@@ -141,6 +141,7 @@ private Q_SLOTS:
             {Step::CellEditorOpens, "cell editor opens"},
             {Step::CellEditorSaves, "cell editor saves"},
             {Step::Balance, "Bilans"},
+            {Step::Exclusions, "Wykluczeni"},
             {Step::StoreCounts, "Zapisz bilans do bazy danych"}};
         for (const auto &[step, name] : steps) {
             QTest::addRow("%s, locked", name) << step << Failure::Locked;
