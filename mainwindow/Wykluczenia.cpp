@@ -9,14 +9,11 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
@@ -40,27 +37,12 @@ bool splitExclusionId(const QString &text, QChar *kind, qint64 *id)
     return ok;
 }
 
-// The period texts of the view's lines, each made once: one absence keeps a
-// person out on each of its days.
-class Periods
+// The period of an absence, from its first and last day as stored.
+QString periodText(const QString &date1, const QString &date2)
 {
-public:
-    QString of(const QString &date1, const QString &date2)
-    {
-        const Dates dates{date1, date2};
-        const auto it = m_texts.constFind(dates);
-        if (it != m_texts.constEnd())
-            return *it;
-        const QString text = Module1::FormatPeriod(QDate::fromString(date1.left(10), Qt::ISODate),
-                                                   QDate::fromString(date2.left(10), Qt::ISODate));
-        m_texts.insert(dates, text);
-        return text;
-    }
-
-private:
-    using Dates = std::pair<QString, QString>;
-    QHash<Dates, QString> m_texts;
-};
+    return Module1::FormatPeriod(QDate::fromString(date1.left(10), Qt::ISODate),
+                                 QDate::fromString(date2.left(10), Qt::ISODate));
+}
 
 } // namespace
 
@@ -132,7 +114,6 @@ bool Wykluczenia::BuildExclusionsTree(const Xml::Document *document)
         };
         const QIcon dayIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
         const QIcon lineIcon = style()->standardIcon(QStyle::SP_FileIcon);
-        Periods periods;
         // Built apart from the tree, which takes the days at once.
         QList<QTreeWidgetItem *> dayNodes;
         const QList<Xml::Node> days = document->selectNodes(QStringLiteral("/Baza/Exclusions/Day"));
@@ -153,7 +134,7 @@ bool Wykluczenia::BuildExclusionsTree(const Xml::Document *document)
                 if (name.isEmpty())
                     continue;
                 lines.append(name + QStringLiteral(" (zw. ") +
-                             periods.of(item.attribute(QStringLiteral("Date1")),
+                             periodText(item.attribute(QStringLiteral("Date1")),
                                         item.attribute(QStringLiteral("Date2"))) +
                              u')');
             }
