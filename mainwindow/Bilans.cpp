@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRawFont>
 #include <QStringMatcher>
 #include <QStyle>
 #include <QTabWidget>
@@ -99,41 +98,6 @@ const QString &made(QString &text, const auto &make)
     return text;
 }
 
-// Whether texts draw on one line in the font alone: a line break makes a row
-// taller, and so may a character that another font has to draw. Each
-// character is looked at once.
-class OneLine
-{
-public:
-    explicit OneLine(const QFont &font)
-        : m_font(QRawFont::fromFont(font)), m_known(0x10000, Unknown)
-    {}
-
-    bool operator()(QStringView text)
-    {
-        for (const QChar c : text) {
-            const quint8 known = m_known[c.unicode()];
-            if (known != Drawn && (known == Other || !learn(c)))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    enum : quint8 { Unknown, Drawn, Other };
-    bool learn(QChar c)
-    {
-        const bool drawn = c.isPrint() && c.category() != QChar::Separator_Line &&
-                           c.category() != QChar::Separator_Paragraph &&
-                           m_font.supportsCharacter(c);
-        m_known[c.unicode()] = drawn ? Drawn : Other;
-        return drawn;
-    }
-
-    QRawFont m_font;
-    std::vector<quint8> m_known;
-};
-
 } // namespace
 
 // What the trees show of the roster and of the tables ludzie, grupy and
@@ -144,7 +108,7 @@ private:
 struct Bilans::Reading
 {
     // Nothing, once the planner has been told why, when a table cannot be read.
-    static std::unique_ptr<Reading> read(const Xml::Document &document, const QFont &listFont)
+    static std::unique_ptr<Reading> read(const Xml::Document &document)
     {
         const std::optional<UnitPeople> unit = UnitPeople::readOrTell();
         if (!unit)
@@ -159,14 +123,11 @@ struct Bilans::Reading
             UnitPeople::tellFailure(Globals::database()->errorString());
             return nullptr;
         }
-        return std::make_unique<Reading>(*unit, duties, document, listFont);
+        return std::make_unique<Reading>(*unit, duties, document);
     }
 
     Reading(const UnitPeople &unit, const QHash<qint64, QString> &duties,
-            const Xml::Document &document, const QFont &listFont)
-        : oneLine(listFont),
-          // What the modes add: "Dzień 05", "dzień 5, ", " - grupa ", ", grupa ", " - 3".
-          isOneLine(oneLine(u"Dzień dzień, - grupa 0123456789"))
+            const Xml::Document &document)
     {
         // Every Osoba, wherever it stands, in document order: a person, and
         // the duty and day of its parent and grandparent.
@@ -188,7 +149,6 @@ struct Bilans::Reading
                 if (const UnitPeople::Person *row = id ? unit.person(*id) : nullptr) {
                     line.found = true;
                     line.name = row->name();
-                    drawnOnOneLine(line.name);
                     // A roster may outlive the group it names: show what it still knows.
                     const QString groupId = row->group ? QString::number(*row->group) : QString();
                     auto group = groupOf.find(groupId);
@@ -196,7 +156,6 @@ struct Bilans::Reading
                         group = groupOf.insert(groupId, int(groups.size()));
                         const QString *name = unit.groupOf(*row);
                         groups.emplace_back(groupId, name ? *name : QStringLiteral("(brak grupy)"));
-                        drawnOnOneLine(groups.back().second);
                     }
                     line.group = *group;
                     line.groupName = groups[size_t(*group)].second;
@@ -210,7 +169,6 @@ struct Bilans::Reading
                 if (!dzien || !(sluzba.parent() == dzien)) {
                     dzien = sluzba.parent();
                     day = numberText(dzien.attribute(QStringLiteral("Id")));
-                    drawnOnOneLine(day);
                 }
                 Slot slot;
                 slot.day = day;
@@ -221,18 +179,12 @@ struct Bilans::Reading
                 slot.dutyText = stored != duties.constEnd()
                                     ? *stored
                                     : sluzba.attribute(QStringLiteral("Name"));
-                drawnOnOneLine(slot.dutyText);
                 slots.push_back(std::move(slot));
             }
             places.push_back({*person, int(slots.size() - 1)});
         }
     }
 
-    void drawnOnOneLine(QStringView text) { isOneLine = isOneLine && oneLine(text); }
-
-    // Whether every text of every mode draws on one line in the list's font.
-    OneLine oneLine;
-    bool isOneLine;
     std::vector<PersonLine> people;                  // in the order the roster first names them
     std::vector<std::pair<QString, QString>> groups; // id_grupa, name
     std::vector<Slot> slots;
@@ -323,7 +275,7 @@ Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), 
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
-    m_reading = Reading::read(m_roster, m_lista->font());
+    m_reading = Reading::read(m_roster);
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             Ui::guarded([this, index] { BuildBilansTree(index); });
@@ -357,7 +309,7 @@ void Bilans::BuildBilansTree(int mode)
         // The top nodes by the text of their keys; a person under a day or a
         // duty by the top node's number and the person's.
         QHash<QString, int> tops;
-        QHash<quint64, int> underTop;
+        QHash<std::pair<int, int>, int> underTop;
         const auto top = [&](char16_t letter, const QString &key, const auto &text) {
             auto it = tops.find(key);
             if (it == tops.end())
@@ -429,8 +381,8 @@ void Bilans::BuildBilansTree(int mode)
             }
             case 2:
             case 3: {
-                int &node = underTop[quint64(quint32(topNode)) << 32 | quint32(place.person)];
-                if (node == 0) {
+                auto node = underTop.find({topNode, place.person});
+                if (node == underTop.end()) {
                     // The same text and key under every day or duty.
                     auto &[text, id] = personTexts[size_t(place.person)];
                     if (text < 0) {
@@ -439,17 +391,17 @@ void Bilans::BuildBilansTree(int mode)
                         }));
                         id = tree.text(person.id);
                     }
-                    node = 1 + tree.add(topNode, text, Picture::Person, {u'P', id},
-                                        BilansModel::KeyUnderParent);
+                    node = underTop.insert({topNode, place.person},
+                                           tree.add(topNode, text, Picture::Person, {u'P', id},
+                                                    BilansModel::KeyUnderParent));
                 }
-                tree.add(node - 1, line, Picture::Line);
+                tree.add(*node, line, Picture::Line);
                 break;
             }
             default:
                 break;
             }
         }
-        m_lista->setUniformRowHeights(reading.isOneLine);
     }
 
     // Mode 1 sorts its top level; the others sort the children of each top node.
