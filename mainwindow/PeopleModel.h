@@ -43,31 +43,20 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     // In Polish order of the column's texts (counts as texts, "10" before
-    // "9"); rows of equal texts keep their order. The selection follows.
+    // "9"); rows of equal texts keep their order. The selection follows. The
+    // list sorts by that column and order from now on (sortColumn()).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    // Whether the rows already stand in that order.
-    bool isSorted(int column, Qt::SortOrder order) const;
-
-    // The order the last sort left the rows in; column -1 once rows were
-    // set, added or changed in that column since.
-    struct Order
-    {
-        int column = -1;
-        Qt::SortOrder order = Qt::AscendingOrder;
-        bool operator==(const Order &) const = default;
-    };
-    Order order() const { return m_order; }
-    // sort(), when earlier rows of the same people stood in that order: the
-    // rows take their order. False, nothing moved, unless both have the
-    // same people with the same texts in the column, no two texts alike.
-    bool sortLike(const std::vector<Row> &sorted, Order order);
+    // The column the list last sorted by, -1 before it ever did; its order.
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
     const std::vector<Row> &rows() const { return m_rows; }
     const Row &row(int row) const { return m_rows[size_t(row)]; }
-    // All rows at once, in place of the ones there.
+    // All rows at once, in place of the ones there, in their order.
     void setRows(std::vector<Row> rows);
     // All rows, leaving the list empty.
     std::vector<Row> takeRows();
+    // A row after the others; sort() puts it in its place.
     void appendRow(Row row);
     // The row of the person, or -1.
     int rowOf(qint64 id) const;
@@ -76,13 +65,11 @@ public:
     void setTexts(int column, const std::vector<std::pair<int, QString>> &texts);
 
 private:
-    // Row places[i] of the rows goes to place i; the selection follows.
-    void reorder(const std::vector<qsizetype> &places);
-
     // The rows' places by id, built when first asked for after the rows moved.
     void forgetPlaces() { m_placeOf.clear(); }
 
     std::vector<Row> m_rows;
-    Order m_order;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     mutable QHash<qint64, int> m_placeOf; // empty: not built
 };

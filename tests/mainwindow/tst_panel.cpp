@@ -406,6 +406,22 @@ private Q_SLOTS:
         QCOMPARE(column(0), byName);
     }
 
+    // The rows written into the list are in it as they come, before it sorts them.
+    void rowsListedAsAdded()
+    {
+        TestPanel panel;
+        panel.show();
+        QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("create")));
+        QVERIFY(panel.xmlDocument());
+        panel.clear();
+        panel.addRow(1, QStringLiteral("Zieliński Adam"), QStringLiteral("Alfa"), 9, {});
+        panel.addRow(2, QStringLiteral("Ćwik Jan"), QStringLiteral("beta"), 10, {});
+        QTreeView *list = panel.lstLudzie();
+        QCOMPARE(rowCount(list), 2);
+        QCOMPARE(textAt(list, 1, 0), QStringLiteral("Ćwik Jan"));
+        QCOMPARE(textAt(list, 1, 2), QStringLiteral("10"));
+    }
+
     // A run over the roster shown lists its people in name order however the
     // unit changed since the list was sorted: a person renamed, one added,
     // two of one name.
