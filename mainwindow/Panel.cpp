@@ -512,8 +512,7 @@ bool Panel::openRosterFile(const QString &path)
     m_tbBilans->show();
     m_image1->hide();
     m_miniCal->setValue(m_currDate);
-    // The list keeps the order it was sorted by, ascending by name at first.
-    sortList(std::max(m_people->sortColumn(), 0), m_people->sortOrder());
+    sortRows();
     MakeOpened(true);
     setWindowTitle(path + QStringLiteral(" - ") + Globals::ProgramTitle);
     m_currFile = path;
@@ -820,7 +819,8 @@ void Panel::addRow(qint64 id, const QString &name, const QString &group, qint64 
 
 void Panel::sortRows()
 {
-    sortList(0, Qt::AscendingOrder);
+    // By the column and in the direction the planner last chose, by name at first.
+    sortList(std::max(m_people->sortColumn(), 0), m_people->sortOrder());
 }
 
 void Panel::saveWindowState()

@@ -128,6 +128,7 @@ public:
     void clear() override;
     void addRow(qint64 id, const QString &name, const QString &group, qint64 count,
                 const QString &lastDate) override;
+    // Sorts the list by its own column and order (a roster made or opened).
     void sortRows() override;
     void makeOpened(bool opened) override { MakeOpened(opened); }
 
