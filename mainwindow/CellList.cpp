@@ -121,7 +121,8 @@ bool CellList::GetList(const QString &path)
     m_row = m_grid ? m_grid->row() : -1;
     m_col = m_grid ? m_grid->col() : -1;
     m_list->clear();
-    m_listed.clear();
+    m_added.clear();
+    m_removed.clear();
     if (!m_document)
         return true;
     const std::optional<UnitPeople> unit = UnitPeople::readOrTell();
@@ -135,7 +136,6 @@ bool CellList::GetList(const QString &path)
         auto *item = new QListWidgetItem(person->name(), m_list);
         item->setData(IdRole, *id);
     }
-    m_listed = ids();
     return true;
 }
 
@@ -189,6 +189,7 @@ void CellList::addEntries(const QString &result)
         last = new QListWidgetItem(name.isEmpty() ? QString() : name.toString());
         last->setData(IdRole, *id);
         m_list->addItem(last);
+        m_added.append(*id);
     }
     // The last one added becomes the selected row once all are in: selecting
     // each in turn lays the whole list out again every time.
@@ -203,6 +204,8 @@ void CellList::removeSelected()
         const auto selected = m_list->selectedItems();
         item = selected.isEmpty() ? nullptr : selected.first();
     }
+    if (item)
+        m_removed.append(item->data(IdRole).toLongLong());
     delete item;
 }
 
@@ -256,64 +259,30 @@ void CellList::save()
     }
     m_changed = after != before;
 
-    // Only the people added or removed here change their counts: someone
-    // passed over (gone from ludzie or from grupy) keeps the count shown.
-    // The gains first.
+    // The people list: each person added counts one duty more, each one
+    // removed one less, so that removed and added again (or the other way
+    // round) is as before. Someone added but passed over (gone from ludzie or
+    // grupy) does not serve in the cell and gains nothing; nobody else's
+    // count changes.
     if (m_people) {
-        const QList<qint64> now = ids();
-        const auto countOf = [this](int row) {
-            return m_people->row(row).texts[PeopleModel::CountColumn].toLongLong();
-        };
-        const auto setCount = [this](int row, qint64 count) {
-            m_people->setData(m_people->index(row, PeopleModel::CountColumn),
-                              QString::number(count));
-        };
-        // How often each person is listed now and was on opening, counted
-        // once: a whole unit may have been added.
-        const auto tally = [](const QList<qint64> &list) {
-            QHash<qint64, qint64> times;
-            for (const qint64 id : list)
-                ++times[id];
-            return times;
-        };
-        const QHash<qint64, qint64> timesNow = tally(now);
-        const QHash<qint64, qint64> timesBefore = tally(m_listed);
-        QSet<qint64> handled;
-        std::vector<std::pair<int, QString>> gained;
-        for (const qint64 id : now) {
-            if (handled.contains(id))
-                continue;
-            handled.insert(id);
-            const qint64 gain = timesNow.value(id) - timesBefore.value(id);
-            // A person added but passed over does not serve in the cell.
-            if (gain <= 0 || !written.contains(id))
-                continue;
-            if (const int row = m_people->rowOf(id); row >= 0) {
-                gained.emplace_back(row, QString::number(countOf(row) + gain));
-            } else {
-                const UnitPeople::Person &person = *unit->person(id);
-                const QDate day(m_month.year(), m_month.month(), m_row);
-                m_people->appendRow({id,
-                                     {person.name(), *unit->groupOf(person), QString::number(gain)},
-                                     day.toString(QStringLiteral("yyyy-MM-dd"))});
-            }
+        QHash<qint64, qint64> changes;
+        for (const qint64 id : std::as_const(m_added)) {
+            if (written.contains(id))
+                ++changes[id];
         }
-        // Told to the list at once: a whole unit may have been added.
-        m_people->setTexts(PeopleModel::CountColumn, gained);
-        handled.clear();
-        for (const qint64 id : std::as_const(m_listed)) {
-            if (handled.contains(id))
-                continue;
-            handled.insert(id);
-            const qint64 loss = timesBefore.value(id) - timesNow.value(id);
-            const int row = loss > 0 ? m_people->rowOf(id) : -1;
-            if (row < 0)
-                continue;
-            const qint64 count = countOf(row) - loss;
+        for (const qint64 id : std::as_const(m_removed))
+            --changes[id];
+        // Whoever has no row yet gets one, with the cell's day as the last duty.
+        QHash<qint64, qint64> unlisted = m_people->addToCounts(changes);
+        const QString day =
+            QDate(m_month.year(), m_month.month(), m_row).toString(QStringLiteral("yyyy-MM-dd"));
+        for (const qint64 id : std::as_const(m_added)) {
+            const qint64 count = unlisted.take(id);
             if (count <= 0)
-                m_people->removeRows(row, 1);
-            else
-                setCount(row, count);
+                continue;
+            const UnitPeople::Person &person = *unit->person(id);
+            m_people->appendRow(
+                {id, {person.name(), *unit->groupOf(person), QString::number(count)}, day});
         }
     }
 

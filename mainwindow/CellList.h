@@ -89,7 +89,9 @@ private:
     int m_row = -1;
     int m_col = -1;
     bool m_changed = false;
-    QList<qint64> m_listed; // the ids GetList listed
+    // Since the cell was listed, in the order of adding and removing.
+    QList<qint64> m_added;
+    QList<qint64> m_removed;
 
     ToolBarN *m_toolBar = nullptr;
     QListWidget *m_list = nullptr;

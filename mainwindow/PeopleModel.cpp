@@ -80,7 +80,6 @@ bool PeopleModel::removeRows(int row, int count, const QModelIndex &parent)
     if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
         return false;
     beginRemoveRows({}, row, row + count - 1);
-    forgetPlaces();
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
     endRemoveRows();
     return true;
@@ -108,7 +107,6 @@ void PeopleModel::sort(int column, Qt::SortOrder order)
         sorted.push_back(std::move(m_rows[size_t(place)]));
     }
     m_rows = std::move(sorted);
-    forgetPlaces();
     // The selection and the current row stay with their people.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
@@ -123,7 +121,6 @@ void PeopleModel::setRows(std::vector<Row> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    forgetPlaces();
     endResetModel();
 }
 
@@ -131,7 +128,6 @@ std::vector<PeopleModel::Row> PeopleModel::takeRows()
 {
     beginResetModel();
     std::vector<Row> rows = std::exchange(m_rows, {});
-    forgetPlaces();
     endResetModel();
     return rows;
 }
@@ -140,38 +136,33 @@ void PeopleModel::appendRow(Row row)
 {
     const int at = rowCount();
     beginInsertRows({}, at, at);
-    // A built index keeps the first row of an id, as a search from the top finds it.
-    if (!m_placeOf.isEmpty() && !m_placeOf.contains(row.id))
-        m_placeOf.insert(row.id, at);
     m_rows.push_back(std::move(row));
     endInsertRows();
 }
 
-int PeopleModel::rowOf(qint64 id) const
+QHash<qint64, qint64> PeopleModel::addToCounts(QHash<qint64, qint64> changes)
 {
-    if (m_placeOf.isEmpty() && !m_rows.empty()) {
-        m_placeOf.reserve(qsizetype(m_rows.size()));
-        // From the bottom up: the first row of an id is the one kept.
-        for (size_t i = m_rows.size(); i-- > 0;)
-            m_placeOf.insert(m_rows[i].id, int(i));
-    }
-    return m_placeOf.value(id, -1);
-}
-
-void PeopleModel::setTexts(int column, const std::vector<std::pair<int, QString>> &texts)
-{
-    if (column < 0 || column >= ColumnCount)
-        return;
     int first = rowCount();
     int last = -1;
-    for (const auto &[row, text] : texts) {
-        if (row < 0 || row >= rowCount())
+    std::vector<int> emptied;
+    for (int r = 0; r < rowCount(); ++r) {
+        Row &row = m_rows[size_t(r)];
+        const qint64 change = changes.take(row.id);
+        if (change == 0)
             continue;
-        m_rows[size_t(row)].texts[column] = text;
-        first = std::min(first, row);
-        last = std::max(last, row);
+        const qint64 count = row.texts[CountColumn].toLongLong() + change;
+        if (count <= 0) {
+            emptied.push_back(r);
+            continue;
+        }
+        row.texts[CountColumn] = QString::number(count);
+        first = std::min(first, r);
+        last = std::max(last, r);
     }
-    if (last < 0)
-        return;
-    Q_EMIT dataChanged(index(first, column), index(last, column), {Qt::DisplayRole, Qt::EditRole});
+    if (last >= 0)
+        Q_EMIT dataChanged(index(first, CountColumn), index(last, CountColumn),
+                           {Qt::DisplayRole, Qt::EditRole});
+    for (auto r = emptied.crbegin(); r != emptied.crend(); ++r)
+        removeRows(*r, 1);
+    return changes;
 }

@@ -58,18 +58,14 @@ public:
     std::vector<Row> takeRows();
     // A row after the others; sort() puts it in its place.
     void appendRow(Row row);
-    // The row of the person, or -1.
-    int rowOf(qint64 id) const;
-    // The texts of one column in many rows (row, text), told to the views at
-    // once: a cell of a whole unit changes the counts of tens of thousands.
-    void setTexts(int column, const std::vector<std::pair<int, QString>> &texts);
+    // Adds each person's change (by id) to the count in their row; a row
+    // whose count falls to nothing goes. The changes of people without a row
+    // come back. The counts are told to the views at once: a cell of a whole
+    // unit changes tens of thousands.
+    QHash<qint64, qint64> addToCounts(QHash<qint64, qint64> changes);
 
 private:
-    // The rows' places by id, built when first asked for after the rows moved.
-    void forgetPlaces() { m_placeOf.clear(); }
-
     std::vector<Row> m_rows;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    mutable QHash<qint64, int> m_placeOf; // empty: not built
 };

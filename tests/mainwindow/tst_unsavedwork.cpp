@@ -11,10 +11,12 @@
 #include "mainwindow/Compression.h"
 #include "mainwindow/Panel.h"
 #include "mainwindow/RosterFile.h"
+#include "masterdata/Ludzie.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/mainwindow/PanelFixture.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Menus.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Mouse.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -139,6 +142,29 @@ class TestUnsavedWork : public QObject, private PanelTest::DatabaseFixture
     {
         const std::unique_ptr<Xml::Document> roster = RosterFile::ReadRoster(file);
         return roster ? int(roster->selectNodes(QStringLiteral("//Osoba")).size()) : -1;
+    }
+
+    // "Dodaj" in the cell editor, the person picked by surname in the people
+    // window and taken with its "Wybierz".
+    static void addThroughPicker(CellList &editor, const QString &surname)
+    {
+        Modal::answerNext<Ludzie>([surname](Ludzie &window) {
+            const QList<QTreeWidgetItem *> found =
+                window.lista()->findItems(surname, Qt::MatchExactly, 0);
+            QCOMPARE(found.size(), 1);
+            QVERIFY(Mouse::clickRow(*window.lista(), found.first()));
+            QVERIFY(Mouse::click(*window.findChild<BlueCommand *>(QStringLiteral("ButtonOK"))));
+        });
+        QVERIFY(Mouse::clickItem(*editor.ToolBar(), QStringLiteral("new")));
+    }
+
+    // Clicks the row of the cell editor's list that holds text, then "Usuń".
+    static void removeRow(CellList &editor, const QString &text)
+    {
+        const QList<QListWidgetItem *> found = editor.List1()->findItems(text, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(Mouse::clickRow(*editor.List1(), editor.List1()->row(found.first())));
+        QVERIFY(Mouse::clickItem(*editor.ToolBar(), QStringLiteral("del")));
     }
 
     // Removes the cell editor's first person: the row clicked, then "Usuń"
@@ -364,6 +390,30 @@ private Q_SLOTS:
         QCOMPARE(listRow(*panel.lstLudzie(), 1), QString());
         QTest::keyClick(&panel, Qt::Key_F4, Qt::ControlModifier);
         QCOMPARE(Messages::shown(), QStringList{Question});
+    }
+
+    // One person swapped for another in a cell keeps the number of people
+    // but changes the roster: closing asks.
+    void swapInCellAsksOnClosing()
+    {
+        TestPanel panel;
+        QVERIFY(Keyboard::showActive(panel));
+        FileDialogs::setNextFileName(writeRoster(QStringLiteral("maj.swx")));
+        QTest::keyClick(&panel, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(!panel.isModified());
+        panel.cellEditor = [](CellList &editor) {
+            removeRow(editor, QStringLiteral("Kowalski Jan"));
+            addThroughPicker(editor, QStringLiteral("Wiśniewski"));
+            QCOMPARE(editor.List1()->count(), 2);
+            QVERIFY(Mouse::click(*editor.ButtonSave()));
+        };
+        QVERIFY(Mouse::doubleClickCell(*panel.Lista(), 1, 1));
+        QCOMPARE(panel.Lista()->text(1, 1), QStringLiteral("Nowak Adam\r\n\r\nWiśniewski Piotr"));
+        QVERIFY(panel.isModified());
+        Messages::setNextAnswer(Messages::Answer::Cancel);
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuClose")));
+        QCOMPARE(Messages::shown(), QStringList{Question});
+        QVERIFY(panel.xmlDocument());
     }
 
     // A person deleted from the database after the roster was opened: the
