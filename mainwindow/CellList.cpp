@@ -276,6 +276,7 @@ void CellList::save()
         QHash<qint64, qint64> unlisted = m_people->addToCounts(changes);
         const QString day =
             QDate(m_month.year(), m_month.month(), m_row).toString(QStringLiteral("yyyy-MM-dd"));
+        bool added = false;
         for (const qint64 id : std::as_const(m_added)) {
             const qint64 count = unlisted.take(id);
             if (count <= 0)
@@ -283,7 +284,11 @@ void CellList::save()
             const UnitPeople::Person &person = *unit->person(id);
             m_people->appendRow(
                 {id, {person.name(), *unit->groupOf(person), QString::number(count)}, day});
+            added = true;
         }
+        // The list sorts: new rows take their places.
+        if (added && m_people->sortColumn() >= 0)
+            m_people->sort(m_people->sortColumn(), m_people->sortOrder());
     }
 
     if (m_grid && m_row >= 0 && m_col >= 0) {

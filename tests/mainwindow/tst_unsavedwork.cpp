@@ -416,6 +416,45 @@ private Q_SLOTS:
         QVERIFY(panel.xmlDocument());
     }
 
+    // A person not yet in the people list added to a cell takes a row of
+    // their own, in the list's order; taken off the cell again by a second
+    // edit, the row goes, and everybody else's count is as it was.
+    void addedThenRemovedInTwoEdits()
+    {
+        exec(QStringLiteral("INSERT INTO ludzie (id, id_grupa, nazwisko, imie, stopien, "
+                            "mezczyzna, random) VALUES (4, '2', 'Lis', 'Ewa', 'szer.', 0, 40)"));
+        TestPanel panel;
+        QVERIFY(Keyboard::showActive(panel));
+        FileDialogs::setNextFileName(writeRoster(QStringLiteral("maj.swx")));
+        QTest::keyClick(&panel, Qt::Key_O, Qt::ControlModifier);
+        const QTreeView &list = *panel.lstLudzie();
+        const auto rows = [&] {
+            QStringList texts;
+            for (int i = 0; i < list.model()->rowCount(); ++i)
+                texts << listRow(
+                    list,
+                    Module1::IdFromKey(list.model()->index(i, 0).data(Qt::UserRole).toString()));
+            return texts;
+        };
+        const QStringList before{"Kowalski Jan|1", "Nowak Adam|4", "Wiśniewski Piotr|1"};
+        QCOMPARE(rows(), before);
+
+        panel.cellEditor = [](CellList &editor) {
+            addThroughPicker(editor, QStringLiteral("Lis"));
+            QVERIFY(Mouse::click(*editor.ButtonSave()));
+        };
+        QVERIFY(Mouse::doubleClickCell(*panel.Lista(), 1, 1));
+        QCOMPARE(rows(), (QStringList{"Kowalski Jan|1", "Lis Ewa|1", "Nowak Adam|4",
+                                      "Wiśniewski Piotr|1"}));
+        panel.cellEditor = [](CellList &editor) {
+            removeRow(editor, QStringLiteral("Lis Ewa"));
+            QVERIFY(Mouse::click(*editor.ButtonSave()));
+        };
+        QVERIFY(Mouse::doubleClickCell(*panel.Lista(), 1, 1));
+        QCOMPARE(rows(), before);
+        QCOMPARE(panel.Lista()->text(1, 1), QStringLiteral("Kowalski Jan\r\n\r\nNowak Adam"));
+    }
+
     // A person deleted from the database after the roster was opened: the
     // cell editor leaves them out and drops their place on "Zapisz", but
     // their count stays; only the people added or removed there change.
