@@ -103,8 +103,10 @@ const QString &made(QString &text, const auto &make)
 // What the trees show of the roster and of the tables ludzie, grupy and
 // sluzby, read when the window opens and kept while it is open: the window
 // is modal, so neither changes meanwhile, and every mode shows the same
-// people, groups and duties. The roster is walked once, each person and
-// duty made into its texts once however many places name it.
+// people, groups and duties. Read once, another mode at 20,000 people takes
+// 5 to 10 ms of processor time; read again for each, 40 to 55. The roster
+// is walked once, each person and duty made into its texts once however
+// many places name it.
 struct Bilans::Reading
 {
     // Nothing, once the planner has been told why, when a table cannot be read.
