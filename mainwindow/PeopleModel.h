@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 // The rows of the main window's people list: name, group and the month's
@@ -36,7 +35,7 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // A row's text (a count the cell editor changed).
+    // A row's text.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;

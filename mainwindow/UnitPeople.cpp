@@ -16,9 +16,9 @@ std::optional<UnitPeople> UnitPeople::read(Db::Database &db, QString *error)
     Db::Cursor people(db,
                       QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien FROM ludzie"));
     while (people.next()) {
-        unit.m_placeOf.insert(people.integer(0), qsizetype(unit.m_people.size()));
-        unit.m_people.push_back({people.integer(0), people.wholeNumber(1), people.text(2),
-                                 people.text(3), people.text(4)});
+        const qint64 id = people.integer(0);
+        unit.m_people.insert(
+            id, {id, people.wholeNumber(1), people.text(2), people.text(3), people.text(4)});
     }
     if (people.failed())
         return failed();
@@ -42,8 +42,8 @@ std::optional<UnitPeople> UnitPeople::readOrTell()
 
 const UnitPeople::Person *UnitPeople::person(qint64 id) const
 {
-    const auto it = m_placeOf.constFind(id);
-    return it == m_placeOf.constEnd() ? nullptr : &m_people[size_t(*it)];
+    const auto it = m_people.constFind(id);
+    return it == m_people.constEnd() ? nullptr : &*it;
 }
 
 const QString *UnitPeople::groupName(qint64 id) const

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace Db {
 class Database;
@@ -51,7 +50,6 @@ public:
     const QString *groupOf(const Person &person) const;
 
 private:
-    std::vector<Person> m_people;
-    QHash<qint64, qsizetype> m_placeOf; // in m_people, by id
+    QHash<qint64, Person> m_people;
     QHash<qint64, QString> m_groups;
 };
