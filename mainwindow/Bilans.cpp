@@ -9,6 +9,7 @@
 #include "core/ui/Module1Ui.h"
 #include "mainwindow/BilansModel.h"
 #include "mainwindow/RtfExport.h"
+#include "mainwindow/UnitPeople.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
 #include "platform/text/WholeNumber.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRawFont>
 #include <QStringMatcher>
 #include <QStyle>
 #include <QTabWidget>
@@ -98,182 +98,97 @@ const QString &made(QString &text, const auto &make)
     return text;
 }
 
-// Whether texts draw on one line in the font alone: a line break makes a row
-// taller, and so may a character that another font has to draw. Each
-// character is looked at once.
-class OneLine
-{
-public:
-    explicit OneLine(const QFont &font)
-        : m_font(QRawFont::fromFont(font)), m_known(0x10000, Unknown)
-    {}
-
-    bool operator()(QStringView text)
-    {
-        for (const QChar c : text) {
-            const quint8 known = m_known[c.unicode()];
-            if (known != Drawn && (known == Other || !learn(c)))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    enum : quint8 { Unknown, Drawn, Other };
-    bool learn(QChar c)
-    {
-        const bool drawn = c.isPrint() && c.category() != QChar::Separator_Line &&
-                           c.category() != QChar::Separator_Paragraph &&
-                           m_font.supportsCharacter(c);
-        m_known[c.unicode()] = drawn ? Drawn : Other;
-        return drawn;
-    }
-
-    QRawFont m_font;
-    std::vector<quint8> m_known;
-};
-
 } // namespace
 
 // What the trees show of the roster and of the tables ludzie, grupy and
-// sluzby, read at the first tree and kept while the window is open: the
-// window is modal, so neither changes meanwhile, and every mode shows the
-// same people, groups and duties. The roster is walked once; the people are
-// read in one pass over ludzie, groups and duties found by their id, each
-// row once however many places name it.
+// sluzby, read when the window opens and kept while it is open: the window
+// is modal, so neither changes meanwhile, and every mode shows the same
+// people, groups and duties. Read once, another mode at 20,000 people takes
+// 5 to 10 ms of processor time; read again for each, 40 to 55. The roster
+// is walked once, each person and duty made into its texts once however
+// many places name it.
 struct Bilans::Reading
 {
-    Reading(Db::Database &database, const Xml::Document &document, const QFont &listFont)
-        : db(&database), roster(&document), font(listFont), oneLine(listFont),
-          // What the modes add: "Dzień 05", "dzień 5, ", " - grupa ", ", grupa ", " - 3".
-          isOneLine(oneLine(u"Dzień dzień, - grupa 0123456789")),
-          grupy(database, QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"), {qint64(0)}),
-          sluzby(database, QStringLiteral("SELECT nazwa, od, okres FROM sluzby WHERE id=?"),
-                 {qint64(0)})
+    // Nothing, once the planner has been told why, when a table cannot be read.
+    static std::unique_ptr<Reading> read(const Xml::Document &document)
+    {
+        const std::optional<UnitPeople> unit = UnitPeople::readOrTell();
+        if (!unit)
+            return nullptr;
+        QHash<qint64, QString> duties;
+        Db::Cursor rows(*Globals::database(),
+                        QStringLiteral("SELECT id, nazwa, od, okres FROM sluzby"));
+        while (rows.next())
+            duties.insert(rows.integer(0), joined({rows.text(1), u" - od ", rows.text(2),
+                                                   u" przez ", rows.text(3), u" h"}));
+        if (rows.failed()) {
+            UnitPeople::tellFailure(Globals::database()->errorString());
+            return nullptr;
+        }
+        return std::make_unique<Reading>(*unit, duties, document);
+    }
+
+    Reading(const UnitPeople &unit, const QHash<qint64, QString> &duties,
+            const Xml::Document &document)
     {
         // Every Osoba, wherever it stands, in document order: a person, and
         // the duty and day of its parent and grandparent.
         const QList<Xml::Node> persons = document.selectNodes(QStringLiteral("//Osoba"));
         QHash<QString, int> byId;
-        byId.reserve(persons.size());
+        QHash<QString, int> groupOf; // by id_grupa
         places.reserve(size_t(persons.size()));
         Xml::Node sluzba;
         Xml::Node dzien;
         QString day;
         for (const Xml::Node &osoba : persons) {
             const QString personId = osoba.attribute(QStringLiteral("Id")).trimmed();
-            if (personId.isEmpty())
-                continue;
             auto person = byId.find(personId);
             if (person == byId.end()) {
                 person = byId.insert(personId, int(people.size()));
-                people.emplace_back().id = personId;
+                PersonLine &line = people.emplace_back();
+                line.id = personId;
+                const std::optional<qint64> id = WholeNumber::parse(personId);
+                if (const UnitPeople::Person *row = id ? unit.person(*id) : nullptr) {
+                    line.found = true;
+                    line.name = row->name();
+                    // A roster may outlive the group it names: show what it still knows.
+                    const QString groupId = row->group ? QString::number(*row->group) : QString();
+                    auto group = groupOf.find(groupId);
+                    if (group == groupOf.end()) {
+                        group = groupOf.insert(groupId, int(groups.size()));
+                        const QString *name = unit.groupOf(*row);
+                        groups.emplace_back(groupId, name ? *name : QStringLiteral("(brak grupy)"));
+                    }
+                    line.group = *group;
+                    line.groupName = groups[size_t(*group)].second;
+                }
             }
+            // A person no longer in ludzie is left out.
+            if (!people[size_t(*person)].found)
+                continue;
             if (!sluzba || !(osoba.parent() == sluzba)) {
                 sluzba = osoba.parent();
                 if (!dzien || !(sluzba.parent() == dzien)) {
                     dzien = sluzba.parent();
                     day = numberText(dzien.attribute(QStringLiteral("Id")));
-                    drawnOnOneLine(day);
                 }
                 Slot slot;
                 slot.day = day;
                 slot.dutyId = sluzba.attribute(QStringLiteral("Id")).trimmed();
                 // A duty deleted since: the roster's own name of it stands in.
-                const std::optional<QString> &stored = dutyText(slot.dutyId);
-                slot.dutyText = stored ? *stored : sluzba.attribute(QStringLiteral("Name"));
-                if (!stored)
-                    drawnOnOneLine(slot.dutyText);
+                const std::optional<qint64> dutyId = WholeNumber::parse(slot.dutyId);
+                const auto stored = dutyId ? duties.constFind(*dutyId) : duties.constEnd();
+                slot.dutyText = stored != duties.constEnd()
+                                    ? *stored
+                                    : sluzba.attribute(QStringLiteral("Name"));
                 slots.push_back(std::move(slot));
             }
             places.push_back({*person, int(slots.size() - 1)});
         }
-        readPeople();
-        // A person no longer in ludzie is left out.
-        std::erase_if(places,
-                      [this](const Place &place) { return !people[size_t(place.person)].found; });
     }
 
-    // The rows of the people the roster names.
-    void readPeople()
-    {
-        std::vector<std::pair<qint64, int>> wanted; // id, place in people
-        wanted.reserve(people.size());
-        for (size_t i = 0; i < people.size(); ++i) {
-            if (const std::optional<qint64> id = WholeNumber::parse(people[i].id))
-                wanted.emplace_back(*id, int(i));
-        }
-        std::sort(wanted.begin(), wanted.end());
-        // A unit has few groups: each is looked up once, by id_grupa as stored.
-        QHash<QByteArray, int> groupOf;
-        // The rows come by id, as the wanted ones stand.
-        Db::Cursor rows(
-            *db, QStringLiteral("SELECT id, id_grupa, nazwisko, imie FROM ludzie ORDER BY id"));
-        auto first = wanted.cbegin();
-        while (first != wanted.cend() && rows.next()) {
-            const qint64 id = rows.integer(0);
-            while (first != wanted.cend() && first->first < id)
-                ++first;
-            auto last = first;
-            while (last != wanted.cend() && last->first == id)
-                ++last;
-            if (first == last)
-                continue;
-            const std::optional<QByteArrayView> stored = rows.textBytes(1);
-            const QByteArray groupId = stored
-                                           ? QByteArray::fromRawData(stored->data(), stored->size())
-                                           : rows.text(1).toUtf8();
-            auto group = groupOf.constFind(groupId);
-            if (group == groupOf.constEnd()) {
-                const QString groupText = rows.text(1).trimmed();
-                // A roster may outlive the group it names: show what it still knows.
-                const qint64 number = groupText.toLongLong();
-                group = groupOf.insert(QByteArray(groupId.constData(), groupId.size()),
-                                       int(groups.size()));
-                groups.emplace_back(groupText, grupy.rerun({number}) && grupy.next()
-                                                   ? grupy.text(0)
-                                                   : QStringLiteral("(brak grupy)"));
-                drawnOnOneLine(groups.back().second);
-            }
-            const QString name = rows.joinedText(2, 3, u' ');
-            drawnOnOneLine(name);
-            for (; first != last; ++first) {
-                PersonLine &line = people[size_t(first->second)];
-                line.found = true;
-                line.group = *group;
-                line.name = name;
-                line.groupName = groups[size_t(*group)].second;
-            }
-        }
-    }
-
-    const std::optional<QString> &dutyText(const QString &dutyId)
-    {
-        auto it = dutyTexts.find(dutyId);
-        if (it != dutyTexts.end())
-            return *it;
-        std::optional<QString> text;
-        if (sluzby.rerun({dutyId.toLongLong()}) && sluzby.next()) {
-            text = joined(
-                {sluzby.text(0), u" - od ", sluzby.text(1), u" przez ", sluzby.text(2), u" h"});
-            drawnOnOneLine(*text);
-        }
-        return *dutyTexts.insert(dutyId, text);
-    }
-
-    void drawnOnOneLine(QStringView text) { isOneLine = isOneLine && oneLine(text); }
-
-    Db::Database *db;
-    const Xml::Document *roster;
-    // Whether every text of every mode draws on one line in the list's font.
-    QFont font;
-    OneLine oneLine;
-    bool isOneLine;
-    Db::Cursor grupy;
-    Db::Cursor sluzby;
-    QHash<QString, std::optional<QString>> dutyTexts; // by id; none: not in sluzby
-    std::vector<PersonLine> people;                   // in the order the roster first names them
-    std::vector<std::pair<QString, QString>> groups;  // id_grupa as ludzie holds it, name
+    std::vector<PersonLine> people;                  // in the order the roster first names them
+    std::vector<std::pair<QString, QString>> groups; // id_grupa, name
     std::vector<Slot> slots;
     std::vector<Place> places; // of the people found, in document order
 };
@@ -362,9 +277,10 @@ Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), 
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
+    m_reading = Reading::read(m_roster);
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            Ui::guarded([this, index] { BuildBilansTree(m_roster, index); });
+            Ui::guarded([this, index] { BuildBilansTree(index); });
     });
     m_combo1->addItems({QStringLiteral("Według grup"), QStringLiteral("Według osób"),
                         QStringLiteral("Według dni"), QStringLiteral("Według służb")});
@@ -380,15 +296,9 @@ void Bilans::setSaveBilans(std::function<bool()> saveBilans)
     m_mnuSaveBilans->setEnabled(enabled);
 }
 
-void Bilans::BuildBilansTree(const Xml::Document &document, int mode)
+void Bilans::BuildBilansTree(int mode)
 {
     BilansModel::Tree tree;
-    Db::Database *db = Globals::database();
-    if (db && (!m_reading || m_reading->db != db || m_reading->roster != &document ||
-               m_reading->font != m_lista->font()))
-        m_reading = std::make_unique<Reading>(*db, document, m_lista->font());
-    if (!db)
-        m_reading.reset();
     if (m_reading) {
         Reading &reading = *m_reading;
         const qsizetype places = qsizetype(reading.places.size());
@@ -401,7 +311,7 @@ void Bilans::BuildBilansTree(const Xml::Document &document, int mode)
         // The top nodes by the text of their keys; a person under a day or a
         // duty by the top node's number and the person's.
         QHash<QString, int> tops;
-        QHash<quint64, int> underTop;
+        QHash<std::pair<int, int>, int> underTop;
         const auto top = [&](char16_t letter, const QString &key, const auto &text) {
             auto it = tops.find(key);
             if (it == tops.end())
@@ -473,8 +383,8 @@ void Bilans::BuildBilansTree(const Xml::Document &document, int mode)
             }
             case 2:
             case 3: {
-                int &node = underTop[quint64(quint32(topNode)) << 32 | quint32(place.person)];
-                if (node == 0) {
+                auto node = underTop.find({topNode, place.person});
+                if (node == underTop.end()) {
                     // The same text and key under every day or duty.
                     auto &[text, id] = personTexts[size_t(place.person)];
                     if (text < 0) {
@@ -483,17 +393,17 @@ void Bilans::BuildBilansTree(const Xml::Document &document, int mode)
                         }));
                         id = tree.text(person.id);
                     }
-                    node = 1 + tree.add(topNode, text, Picture::Person, {u'P', id},
-                                        BilansModel::KeyUnderParent);
+                    node = underTop.insert({topNode, place.person},
+                                           tree.add(topNode, text, Picture::Person, {u'P', id},
+                                                    BilansModel::KeyUnderParent));
                 }
-                tree.add(node - 1, line, Picture::Line);
+                tree.add(*node, line, Picture::Line);
                 break;
             }
             default:
                 break;
             }
         }
-        m_lista->setUniformRowHeights(reading.isOneLine);
     }
 
     // Mode 1 sorts its top level; the others sort the children of each top node.

@@ -22,11 +22,14 @@ class Document;
 // texts, the RTF export of the tree and the storing of the month's counts.
 // It reads the roster and the tables ludzie, grupy, sluzby and changes neither.
 //
-// The main window shows it modally from its "bilans" toolbar item while a
-// roster is open:
+// The roster and the tables are read as the window opens; when they cannot
+// be, the planner is told why and the window is not to be shown. The main
+// window shows it modally from its "bilans" toolbar item while a roster is open:
 //     Bilans window(*m_xmlDocument, this);
-//     window.setSaveBilans([this] { return SaveBilans(); });
-//     showModal(window);
+//     if (window.isRead()) {
+//         window.setSaveBilans([this] { return SaveBilans(); });
+//         showModal(window);
+//     }
 class Bilans : public QDialog
 {
     Q_OBJECT
@@ -40,8 +43,12 @@ public:
     // the callee). Without it the store commands are disabled.
     void setSaveBilans(std::function<bool()> saveBilans);
 
-    // Rebuilds the whole tree for mode 0 (groups), 1 (persons), 2 (days) or 3 (duties).
-    void BuildBilansTree(const Xml::Document &document, int mode);
+    // False when the tables could not be read (the planner has been told why).
+    bool isRead() const { return m_reading != nullptr; }
+
+    // Rebuilds the whole tree of the roster for mode 0 (groups), 1 (persons),
+    // 2 (days) or 3 (duties).
+    void BuildBilansTree(int mode);
 
     // Command1: the next node after the selected one whose text holds Text1.
     void Search();

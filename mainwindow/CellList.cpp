@@ -15,10 +15,9 @@
 #include "core/ui/Module1Ui.h"
 #include "core/ui/NameListDelegate.h"
 #include "mainwindow/PeopleModel.h"
+#include "mainwindow/UnitPeople.h"
 #include "masterdata/MasterDataCommon.h"
 #include "masterdata/SelectItem.h"
-#include "platform/db/Cursor.h"
-#include "platform/db/Database.h"
 #include "platform/text/WholeNumber.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -37,95 +36,6 @@
 namespace {
 
 constexpr int IdRole = Qt::UserRole;
-
-// The generation separates the people of a cell the same way.
-
-struct PersonRow
-{
-    QString nazwisko;
-    QString imie;
-    QString stopien;
-    std::optional<QString> groupName; // no value: the group is gone
-};
-
-// People, and their groups' names, read by two queries prepared once and a
-// group's name once: a whole unit may be listed in a cell. For many people
-// the whole table is read at once, which costs less than a search for each.
-class PersonFinder
-{
-public:
-    explicit PersonFinder(int wanted = 1)
-    {
-        Db::Database *db = Globals::database();
-        if (!db || wanted < ReadAllFrom)
-            return;
-        m_all.emplace();
-        m_all->reserve(wanted);
-        for (Db::Cursor people(
-                 *db, QStringLiteral("SELECT id, nazwisko, imie, stopien, id_grupa FROM ludzie"));
-             people.next();) {
-            if (const std::optional<qint64> id = people.wholeNumber(0))
-                m_all->insert(
-                    *id, {PersonRow{people.text(1), people.text(2), people.text(3), std::nullopt},
-                          people.wholeNumber(4)});
-        }
-    }
-
-    std::optional<PersonRow> operator()(qint64 id)
-    {
-        Db::Database *db = Globals::database();
-        if (m_all) {
-            const auto found = m_all->constFind(id);
-            if (found == m_all->constEnd() || !db)
-                return std::nullopt;
-            PersonRow row = found->first;
-            if (found->second)
-                row.groupName = groupName(*db, *found->second);
-            return row;
-        }
-        if (!db || !runFor(m_people, *db,
-                           QStringLiteral(
-                               "SELECT nazwisko, imie, stopien, id_grupa FROM ludzie WHERE id=?"),
-                           id))
-            return std::nullopt;
-        PersonRow row{m_people->text(0), m_people->text(1), m_people->text(2), std::nullopt};
-        if (const std::optional<qint64> groupId = m_people->wholeNumber(3))
-            row.groupName = groupName(*db, *groupId);
-        return row;
-    }
-
-private:
-    static constexpr int ReadAllFrom = 200;
-
-    std::optional<QString> groupName(Db::Database &db, qint64 groupId)
-    {
-        auto known = m_groups.constFind(groupId);
-        if (known == m_groups.constEnd()) {
-            std::optional<QString> name;
-            if (runFor(m_group, db, QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"), groupId))
-                name = m_group->text(0);
-            known = m_groups.insert(groupId, name);
-        }
-        return *known;
-    }
-
-    // On the query's first row for id, prepared at its first use.
-    static bool runFor(std::unique_ptr<Db::Cursor> &cursor, Db::Database &db, const QString &sql,
-                       qint64 id)
-    {
-        if (!cursor) {
-            cursor = std::make_unique<Db::Cursor>(db, sql, QVariantList{id});
-            return cursor->next();
-        }
-        return cursor->rerun({id}) && cursor->next();
-    }
-
-    std::unique_ptr<Db::Cursor> m_people;
-    std::unique_ptr<Db::Cursor> m_group;
-    QHash<qint64, std::optional<QString>> m_groups;
-    // Every person with the group's id, when read at once.
-    std::optional<QHash<qint64, std::pair<PersonRow, std::optional<qint64>>>> m_all;
-};
 
 bool isLineBreak(const Xml::Node &node)
 {
@@ -201,32 +111,32 @@ bool CellList::openCell(int row, int col)
         row >= m_grid->rows() || col >= m_grid->cols())
         return false;
     m_grid->setCurrentCell(row, col);
-    GetList(cellPath(row, m_grid->colData(col)));
-    return true;
+    return GetList(cellPath(row, m_grid->colData(col)));
 }
 
-void CellList::GetList(const QString &path)
+bool CellList::GetList(const QString &path)
 {
     m_path = path;
     m_changed = false;
     m_row = m_grid ? m_grid->row() : -1;
     m_col = m_grid ? m_grid->col() : -1;
     m_list->clear();
+    m_added.clear();
+    m_removed.clear();
     if (!m_document)
-        return;
-    const auto people = m_document->selectNodes(path + QStringLiteral("/Osoba"));
-    PersonFinder findPerson(int(people.size()));
-    for (const Xml::Node &osoba : people) {
+        return true;
+    const std::optional<UnitPeople> unit = UnitPeople::readOrTell();
+    if (!unit)
+        return false;
+    for (const Xml::Node &osoba : m_document->selectNodes(path + QStringLiteral("/Osoba"))) {
         const std::optional<qint64> id = WholeNumber::parse(osoba.attribute(QStringLiteral("Id")));
-        if (!id)
-            continue;
-        const std::optional<PersonRow> person = findPerson(*id);
+        const UnitPeople::Person *person = id ? unit->person(*id) : nullptr;
         if (!person)
             continue;
-        auto *item = new QListWidgetItem(person->nazwisko + u' ' + person->imie, m_list);
+        auto *item = new QListWidgetItem(person->name(), m_list);
         item->setData(IdRole, *id);
     }
-    m_listed = ids();
+    return true;
 }
 
 QList<qint64> CellList::ids() const
@@ -279,6 +189,7 @@ void CellList::addEntries(const QString &result)
         last = new QListWidgetItem(name.isEmpty() ? QString() : name.toString());
         last->setData(IdRole, *id);
         m_list->addItem(last);
+        m_added.append(*id);
     }
     // The last one added becomes the selected row once all are in: selecting
     // each in turn lays the whole list out again every time.
@@ -293,6 +204,8 @@ void CellList::removeSelected()
         const auto selected = m_list->selectedItems();
         item = selected.isEmpty() ? nullptr : selected.first();
     }
+    if (item)
+        m_removed.append(item->data(IdRole).toLongLong());
     delete item;
 }
 
@@ -304,6 +217,11 @@ void CellList::save()
         accept();
         return;
     }
+    // Nothing changes unless the people can be read: the list stays for
+    // another try or "Anuluj".
+    const std::optional<UnitPeople> unit = UnitPeople::readOrTell();
+    if (!unit)
+        return;
 
     // The cell emptied with the line breaks that followed each Osoba, so
     // repeated saves do not pile up blank lines.
@@ -324,84 +242,53 @@ void CellList::save()
     const Algorytmy::CellPattern pattern(cellShow);
     QString cellText;
     QList<QPair<QString, QString>> after;
-    QHash<qint64, PersonRow> written;
-    PersonFinder findPerson(m_list->count());
+    QSet<qint64> written;
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem *item = m_list->item(i);
         const qint64 id = item->data(IdRole).toLongLong();
-        const std::optional<PersonRow> person = findPerson(id);
-        if (!person || !person->groupName)
+        const UnitPeople::Person *person = unit->person(id);
+        const QString *group = person ? unit->groupOf(*person) : nullptr;
+        if (!group)
             continue;
-        cellText +=
-            pattern.text(person->nazwisko, person->imie, person->stopien, *person->groupName);
+        cellText += pattern.text(person->nazwisko, person->imie, person->stopien, *group);
         if (i + 1 < m_list->count())
             cellText += Algorytmy::CellSeparator;
         XML::AddPersonNode(cell, item->text(), id);
         after << qMakePair(QString::number(id), item->text());
-        written.insert(id, *person);
+        written.insert(id);
     }
     m_changed = after != before;
 
-    // Only the people added or removed here change their counts: someone
-    // passed over (gone from ludzie or from grupy) keeps the count shown.
-    // The gains first.
+    // The people list: each person added counts one duty more, each one
+    // removed one less, so that removed and added again (or the other way
+    // round) is as before. Someone added but passed over (gone from ludzie or
+    // grupy) does not serve in the cell and gains nothing; nobody else's
+    // count changes.
     if (m_people) {
-        const QList<qint64> now = ids();
-        const auto countOf = [this](int row) {
-            return m_people->row(row).texts[PeopleModel::CountColumn].toLongLong();
-        };
-        const auto setCount = [this](int row, qint64 count) {
-            m_people->setData(m_people->index(row, PeopleModel::CountColumn),
-                              QString::number(count));
-        };
-        // How often each person is listed now and was on opening, counted
-        // once: a whole unit may have been added.
-        const auto tally = [](const QList<qint64> &list) {
-            QHash<qint64, qint64> times;
-            for (const qint64 id : list)
-                ++times[id];
-            return times;
-        };
-        const QHash<qint64, qint64> timesNow = tally(now);
-        const QHash<qint64, qint64> timesBefore = tally(m_listed);
-        QSet<qint64> handled;
-        std::vector<std::pair<int, QString>> gained;
-        for (const qint64 id : now) {
-            if (handled.contains(id))
-                continue;
-            handled.insert(id);
-            const qint64 gain = timesNow.value(id) - timesBefore.value(id);
-            // A person added but passed over does not serve in the cell.
-            if (gain <= 0 || !written.contains(id))
-                continue;
-            if (const int row = m_people->rowOf(id); row >= 0) {
-                gained.emplace_back(row, QString::number(countOf(row) + gain));
-            } else {
-                const PersonRow &person = written[id];
-                const QDate day(m_month.year(), m_month.month(), m_row);
-                m_people->appendRow({id,
-                                     {person.nazwisko + u' ' + person.imie, *person.groupName,
-                                      QString::number(gain)},
-                                     day.toString(QStringLiteral("yyyy-MM-dd"))});
-            }
+        QHash<qint64, qint64> changes;
+        for (const qint64 id : std::as_const(m_added)) {
+            if (written.contains(id))
+                ++changes[id];
         }
-        // Told to the list at once: a whole unit may have been added.
-        m_people->setTexts(PeopleModel::CountColumn, gained);
-        handled.clear();
-        for (const qint64 id : std::as_const(m_listed)) {
-            if (handled.contains(id))
-                continue;
-            handled.insert(id);
-            const qint64 loss = timesBefore.value(id) - timesNow.value(id);
-            const int row = loss > 0 ? m_people->rowOf(id) : -1;
-            if (row < 0)
-                continue;
-            const qint64 count = countOf(row) - loss;
+        for (const qint64 id : std::as_const(m_removed))
+            --changes[id];
+        // Whoever has no row yet gets one, with the cell's day as the last duty.
+        QHash<qint64, qint64> unlisted = m_people->addToCounts(changes);
+        const QString day =
+            QDate(m_month.year(), m_month.month(), m_row).toString(QStringLiteral("yyyy-MM-dd"));
+        bool added = false;
+        for (const qint64 id : std::as_const(m_added)) {
+            const qint64 count = unlisted.take(id);
             if (count <= 0)
-                m_people->removeRows(row, 1);
-            else
-                setCount(row, count);
+                continue;
+            const UnitPeople::Person &person = *unit->person(id);
+            m_people->appendRow(
+                {id, {person.name(), *unit->groupOf(person), QString::number(count)}, day});
+            added = true;
         }
+        // The list sorts: new rows take their places.
+        if (added && m_people->sortColumn() >= 0)
+            m_people->sort(m_people->sortColumn(), m_people->sortOrder());
     }
 
     if (m_grid && m_row >= 0 && m_col >= 0) {

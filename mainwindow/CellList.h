@@ -46,11 +46,13 @@ public:
     static QString cellPath(int day, qint64 dutyId);
 
     // Makes (row, col) the grid's current cell and lists its people; false,
-    // with nothing listed, without a roster or for the header row or column.
+    // with nothing listed, without a roster, for the header row or column,
+    // or when the people cannot be read (the planner has been told why).
     bool openCell(int row, int col);
     // Lists the people of the cell at path; the cell written on saving is the
-    // grid's current cell at this moment. People no longer in ludzie are left out.
-    void GetList(const QString &path);
+    // grid's current cell at this moment. People no longer in ludzie are left
+    // out. False, with nothing listed, when the people cannot be read.
+    bool GetList(const QString &path);
 
     // "new": add through the picker; "del": remove the selected row.
     void toolbarClick(const QString &key);
@@ -59,7 +61,8 @@ public:
     // person is not listed yet (compared by id).
     void addEntries(const QString &result);
     void removeSelected();
-    // Writes the list into the document, the grid and the people list, then closes.
+    // Writes the list into the document, the grid and the people list, then
+    // closes; when the people cannot be read, tells why and changes nothing.
     void save();
 
     QString path() const { return m_path; }
@@ -86,7 +89,9 @@ private:
     int m_row = -1;
     int m_col = -1;
     bool m_changed = false;
-    QList<qint64> m_listed; // the ids GetList listed
+    // Since the cell was listed, in the order of adding and removing.
+    QList<qint64> m_added;
+    QList<qint64> m_removed;
 
     ToolBarN *m_toolBar = nullptr;
     QListWidget *m_list = nullptr;

@@ -418,6 +418,8 @@ void Panel::toolbarClick(const QString &key)
             return;
         }
         Bilans window(*m_xmlDocument, this);
+        if (!window.isRead())
+            return;
         window.setSaveBilans([this] { return SaveBilans(); });
         showModal(window);
     } else if (key == QLatin1String("wykluczenia")) {
@@ -425,8 +427,7 @@ void Panel::toolbarClick(const QString &key)
             Messages::exclamation(MissingRoster);
             return;
         }
-        Wykluczenia view(m_xmlDocument.get(), this);
-        showModal(view);
+        showExclusions();
     } else if (key == QLatin1String("kreator")) {
         Wizard wizard(*this, this);
         showModal(wizard);
@@ -502,7 +503,7 @@ bool Panel::openRosterFile(const QString &path)
     m_rosterPath = path;
     m_currDate = roster->month;
     m_toolBar1->setTitle(roster->title);
-    beginPeople(std::move(roster->people));
+    m_people->setRows(std::move(roster->people));
 
     m_lista->growRowsToText(0);
     m_lista->show();
@@ -511,12 +512,7 @@ bool Panel::openRosterFile(const QString &path)
     m_tbBilans->show();
     m_image1->hide();
     m_miniCal->setValue(m_currDate);
-    // The list keeps the order it was sorted by, ascending by name at first.
-    if (m_sortColumn < 0) {
-        sortPeople(0);
-    } else {
-        sortList(m_sortColumn, m_sortOrder);
-    }
+    sortRows();
     MakeOpened(true);
     setWindowTitle(path + QStringLiteral(" - ") + Globals::ProgramTitle);
     m_currFile = path;
@@ -669,14 +665,10 @@ int Panel::showModal(QDialog &dialog)
 
 void Panel::sortPeople(int column)
 {
-    if (column == m_sortColumn)
-        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    else
-        m_sortOrder = Qt::AscendingOrder;
-    m_sortColumn = column;
-    // Texts are compared in Polish order, so counts sort as text.
-    sortList(column, m_sortOrder);
-    m_lstLudzie->header()->setSortIndicatorShown(true);
+    // The same column again turns the order round.
+    const bool again = column == m_people->sortColumn();
+    sortList(column, again && m_people->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                          : Qt::AscendingOrder);
 }
 
 void Panel::markSelectedPeople()
@@ -792,49 +784,27 @@ void Panel::setRosterDocument(std::unique_ptr<Xml::Document> document)
 void Panel::showExclusions()
 {
     Wykluczenia view(m_xmlDocument.get(), this);
-    showModal(view);
+    if (view.isRead())
+        showModal(view);
 }
 
 void Panel::clear()
 {
     // A run empties the list it may have to put back: its rows move to the saved state.
     if (m_savedState && m_savedState->peopleInList) {
-        m_savedState->peopleOrder = m_people->order();
         m_savedState->people = m_people->takeRows();
         m_savedState->peopleInList = false;
+    } else {
+        m_people->setRows({});
     }
-    beginPeople();
-}
-
-void Panel::beginPeople(std::vector<PeopleModel::Row> rows)
-{
-    // Rows added one by one are about as many as the list had.
-    const size_t had =
-        std::max(m_people->rows().size(), m_savedState ? m_savedState->people.size() : size_t(0));
-    m_people->setRows({});
-    m_pendingPeople = std::move(rows);
-    if (m_pendingPeople.empty())
-        m_pendingPeople.reserve(had);
-    m_fillingPeople = true;
 }
 
 void Panel::sortList(int column, Qt::SortOrder order)
 {
+    // Texts are compared in Polish order, so counts sort as text.
+    m_people->sort(column, order);
     m_lstLudzie->header()->setSortIndicator(column, order);
-    bool sorted = false;
-    if (m_fillingPeople) {
-        // The rows wait apart until the list takes them all at once.
-        m_fillingPeople = false;
-        m_people->setRows(std::exchange(m_pendingPeople, {}));
-        // A run over the roster shown lists its people again: the order the
-        // list had them in serves, where it was this one.
-        const PeopleModel::Order wanted{column, order};
-        sorted = m_savedState && !m_savedState->peopleInList &&
-                 m_savedState->peopleOrder == wanted &&
-                 m_people->sortLike(m_savedState->people, wanted);
-    }
-    if (!sorted)
-        m_people->sort(column, order);
+    m_lstLudzie->header()->setSortIndicatorShown(true);
     // Laid out now, the list shows its scroll bar before its first paint
     // instead of painting every row again at the narrower width.
     if (m_lstLudzie->isVisible())
@@ -844,23 +814,13 @@ void Panel::sortList(int column, Qt::SortOrder order)
 void Panel::addRow(qint64 id, const QString &name, const QString &group, qint64 count,
                    const QString &lastDate)
 {
-    addPersonRow(id, name, group, WholeNumber::text(count), lastDate);
-}
-
-void Panel::addPersonRow(qint64 id, const QString &name, const QString &group, const QString &count,
-                         const QString &lastDate)
-{
-    PeopleModel::Row row{id, {name, group, count}, lastDate};
-    if (m_fillingPeople)
-        m_pendingPeople.push_back(std::move(row));
-    else
-        m_people->appendRow(std::move(row));
+    m_people->appendRow({id, {name, group, WholeNumber::text(count)}, lastDate});
 }
 
 void Panel::sortRows()
 {
-    m_sortColumn = -1;
-    sortPeople(0);
+    // By the column and in the direction the planner last chose, by name at first.
+    sortList(std::max(m_people->sortColumn(), 0), m_people->sortOrder());
 }
 
 void Panel::saveWindowState()
@@ -889,8 +849,6 @@ void Panel::restoreWindowState()
     m_savedState.reset();
     m_picture1->hide();
     m_lista->restoreState(state.grid);
-    m_pendingPeople.clear();
-    m_fillingPeople = false;
     if (!state.peopleInList)
         m_people->setRows(std::move(state.people));
     m_lista->setVisible(state.listaVisible);

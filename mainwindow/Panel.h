@@ -128,6 +128,7 @@ public:
     void clear() override;
     void addRow(qint64 id, const QString &name, const QString &group, qint64 count,
                 const QString &lastDate) override;
+    // Sorts the list by its own column and order (a roster made or opened).
     void sortRows() override;
     void makeOpened(bool opened) override { MakeOpened(opened); }
 
@@ -157,14 +158,7 @@ private:
     void buildControls();
     void buildButtonImages();
     void loadDutyHeaders();
-    // One row of lstLudzie: key "ID=" + id, name, group, count; the tag is the last duty.
-    // Between beginPeople() and the next sort the rows wait apart from the list.
-    void addPersonRow(qint64 id, const QString &name, const QString &group, const QString &count,
-                      const QString &lastDate);
-    // Empties lstLudzie; the rows given and those added next go into it at
-    // once when it is sorted.
-    void beginPeople(std::vector<PeopleModel::Row> rows = {});
-    // Sorts lstLudzie; waiting rows are sorted apart and handed over at once.
+    // Sorts lstLudzie, which keeps that order as its own.
     void sortList(int column, Qt::SortOrder order);
     void paintBackground(QPainter &painter);
     bool saveRosterTo(const QString &path);
@@ -178,7 +172,6 @@ private:
         // The rows stay in lstLudzie until the run empties it; then they are kept here.
         bool peopleInList = true;
         std::vector<PeopleModel::Row> people;
-        PeopleModel::Order peopleOrder; // what the rows stood in in the list
         bool listaVisible = false;
         bool listVisible = false;
         bool calendarVisible = false;
@@ -199,11 +192,7 @@ private:
     QString m_rosterPath;
     bool m_scheduleReady = true;
     bool m_opened = false;
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::optional<WindowState> m_savedState;
-    bool m_fillingPeople = false;
-    std::vector<PeopleModel::Row> m_pendingPeople;
 
     QWidget *m_surface = nullptr;
     ToolBarN *m_toolBar1 = nullptr;

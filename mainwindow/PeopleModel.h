@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 // The rows of the main window's people list: name, group and the month's
@@ -36,53 +35,36 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // A row's text (a count the cell editor changed).
+    // A row's text.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     // In Polish order of the column's texts (counts as texts, "10" before
-    // "9"); rows of equal texts keep their order. The selection follows.
+    // "9"); rows of equal texts keep their order. The selection follows. The
+    // list sorts by that column and order from now on (sortColumn()).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    // Whether the rows already stand in that order.
-    bool isSorted(int column, Qt::SortOrder order) const;
-
-    // The order the last sort left the rows in; column -1 once rows were
-    // set, added or changed in that column since.
-    struct Order
-    {
-        int column = -1;
-        Qt::SortOrder order = Qt::AscendingOrder;
-        bool operator==(const Order &) const = default;
-    };
-    Order order() const { return m_order; }
-    // sort(), when earlier rows of the same people stood in that order: the
-    // rows take their order. False, nothing moved, unless both have the
-    // same people with the same texts in the column, no two texts alike.
-    bool sortLike(const std::vector<Row> &sorted, Order order);
+    // The column the list last sorted by, -1 before it ever did; its order.
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
     const std::vector<Row> &rows() const { return m_rows; }
     const Row &row(int row) const { return m_rows[size_t(row)]; }
-    // All rows at once, in place of the ones there.
+    // All rows at once, in place of the ones there, in their order.
     void setRows(std::vector<Row> rows);
     // All rows, leaving the list empty.
     std::vector<Row> takeRows();
+    // A row after the others; sort() puts it in its place.
     void appendRow(Row row);
-    // The row of the person, or -1.
-    int rowOf(qint64 id) const;
-    // The texts of one column in many rows (row, text), told to the views at
-    // once: a cell of a whole unit changes the counts of tens of thousands.
-    void setTexts(int column, const std::vector<std::pair<int, QString>> &texts);
+    // Adds each person's change (by id) to the count in their row; a row
+    // whose count falls to nothing goes. The changes of people without a row
+    // come back. The counts are told to the views at once: a cell of a whole
+    // unit changes tens of thousands.
+    QHash<qint64, qint64> addToCounts(QHash<qint64, qint64> changes);
 
 private:
-    // Row places[i] of the rows goes to place i; the selection follows.
-    void reorder(const std::vector<qsizetype> &places);
-
-    // The rows' places by id, built when first asked for after the rows moved.
-    void forgetPlaces() { m_placeOf.clear(); }
-
     std::vector<Row> m_rows;
-    Order m_order;
-    mutable QHash<qint64, int> m_placeOf; // empty: not built
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -6,9 +6,8 @@
 #include "core/ui/FlexGrid.h"
 #include "engine/Algorytmy.h"
 #include "mainwindow/Compression.h"
-#include "mainwindow/IdIndex.h"
+#include "mainwindow/UnitPeople.h"
 #include "masterdata/MasterDataCommon.h"
-#include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
 #include "platform/text/Cp1250.h"
 #include "platform/text/FileErrors.h"
@@ -17,14 +16,9 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QFile>
-#include <QHash>
-#include <QVarLengthArray>
+#include <QSet>
 
 #include <algorithm>
-#include <functional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,111 +63,6 @@ std::optional<QPair<int, int>> parsePosition(QByteArrayView text)
     if (!col || !row || !std::in_range<int>(*col) || !std::in_range<int>(*row))
         return std::nullopt;
     return QPair<int, int>(int(*col), int(*row));
-}
-
-// Texts that repeat over thousands of rows (ranks, counts, days of the last
-// duty), each made once from its bytes and shared. Looked up by the bytes
-// through the standard library's hash, which costs a fraction of Qt's one
-// for byte keys.
-class SharedTexts
-{
-public:
-    const QString &text(QByteArrayView utf8)
-    {
-        const std::string_view key(utf8.data(), size_t(utf8.size()));
-        auto it = m_texts.find(key);
-        if (it == m_texts.end())
-            it = m_texts.emplace(std::string(key), QString::fromUtf8(utf8)).first;
-        return it->second;
-    }
-    QString text(const Db::Cursor &row, int column)
-    {
-        const std::optional<QByteArrayView> bytes = row.textBytes(column);
-        return bytes ? text(*bytes) : row.text(column);
-    }
-
-private:
-    struct Hash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view bytes) const
-        {
-            return std::hash<std::string_view>{}(bytes);
-        }
-    };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
-};
-
-struct Person
-{
-    qint64 id = 0;
-    qint64 group = 0;
-    QString name; // nazwisko, a blank, imie: the list's text
-    QString stopien;
-    QString cellText; // made once, however many cells name the person
-    qsizetype surnameLength = 0;
-    bool cellTextMade = false;
-    bool listed = false;
-
-    QStringView nazwisko() const { return QStringView(name).first(surnameLength); }
-    QStringView imie() const { return QStringView(name).sliced(surnameLength + 1); }
-};
-
-// The people of the unit, kept in the order read and found by their ids.
-class People
-{
-public:
-    // The columns the cells and the list show, read without a value kept
-    // for every column of every row.
-    explicit People(Db::Database &db) : m_rows(read(db)), m_index(idsOf(m_rows)) {}
-
-    // The person of an id kept as text, or null.
-    Person *find(QByteArrayView idText)
-    {
-        const std::optional<qint64> id = WholeNumber::parseUtf8(idText);
-        const qsizetype place = id ? m_index.find(*id) : -1;
-        return place >= 0 ? &m_rows[size_t(place)] : nullptr;
-    }
-
-private:
-    static std::vector<Person> read(Db::Database &db)
-    {
-        std::vector<Person> people;
-        Db::Cursor count(db, QStringLiteral("SELECT count(*) FROM ludzie"));
-        if (count.next())
-            people.reserve(size_t(std::clamp<qint64>(count.integer(0), 0, 1 << 20)));
-        SharedTexts ranks;
-        Db::Cursor rows(db,
-                        QStringLiteral("SELECT id, id_grupa, nazwisko, imie, stopien FROM ludzie"));
-        while (rows.next()) {
-            Person &person = people.emplace_back();
-            person.id = rows.integer(0);
-            person.group = rows.wholeNumber(1).value_or(-1);
-            person.name = rows.joinedText(2, 3, u' ', &person.surnameLength);
-            person.stopien = ranks.text(rows, 4);
-        }
-        return people;
-    }
-    static std::vector<qint64> idsOf(const std::vector<Person> &people)
-    {
-        std::vector<qint64> ids;
-        ids.reserve(people.size());
-        for (const Person &person : people)
-            ids.push_back(person.id);
-        return ids;
-    }
-
-    std::vector<Person> m_rows;
-    IdIndex m_index;
-};
-
-QHash<qint64, QString> readGroups(Db::Database &db)
-{
-    QHash<qint64, QString> groups;
-    Db::Cursor rows(db, QStringLiteral("SELECT id, nazwa FROM grupy"));
-    while (rows.next())
-        groups.insert(rows.integer(0), rows.text(1));
-    return groups;
 }
 
 // What "/Baza/<child>/<grandchild>" selects below the root element.
@@ -372,6 +261,10 @@ std::optional<OpenedRoster> OpenRoster(const QString &path, Db::Database &db,
     std::optional<CheckedRoster> checked = readChecked(path, error);
     if (!checked)
         return std::nullopt;
+    // A unit that cannot be read is not an empty one: nothing is shown.
+    const std::optional<UnitPeople> unit = UnitPeople::read(db, error);
+    if (!unit)
+        return std::nullopt;
     OpenedRoster roster;
     roster.document = std::move(checked->document);
     roster.month = checked->month;
@@ -381,66 +274,47 @@ std::optional<OpenedRoster> OpenRoster(const QString &path, Db::Database &db,
     for (const Xml::Node &service : std::as_const(checked->services))
         roster.duties.append(service.attribute(QStringLiteral("Id")) + QChar(u'\0') +
                              service.attribute(QStringLiteral("Text")));
+    const auto personOf = [&](const Xml::Node &element) {
+        const std::optional<qint64> id = WholeNumber::parseUtf8(element.attributeUtf8("Id"));
+        return id ? unit->person(*id) : nullptr;
+    };
 
-    People people(db);
-    const QHash<qint64, QString> groups = readGroups(db);
-
-    // Cell texts come from today's names and template, not from the file's
-    // Nazwisko. A cell is made in one piece from its people's texts.
+    // Cell texts come from today's names and template, not from the file's Nazwisko.
     const qsizetype columns = roster.duties.size();
     roster.cells.resize(qsizetype(roster.month.daysInMonth()) * columns);
     const Algorytmy::CellPattern pattern(cellShow);
-    QVarLengthArray<const QString *, 16> pieces;
     for (const CheckedRoster::Duty &duty : checked->duties) {
-        pieces.clear();
-        qsizetype size = 0;
+        QString &cell = roster.cells[(duty.row - 1) * columns + duty.column - 1];
         for (Xml::Node osoba = duty.node.firstChild(); osoba; osoba = osoba.nextSibling()) {
             if (!osoba.isElement("Osoba"))
                 continue;
-            Person *person = people.find(osoba.attributeUtf8("Id"));
-            const auto group = person ? groups.constFind(person->group) : groups.constEnd();
-            if (!person || group == groups.constEnd()) {
+            const UnitPeople::Person *person = personOf(osoba);
+            const QString *group = person ? unit->groupOf(*person) : nullptr;
+            if (!group) {
                 roster.gaps = true;
                 continue;
             }
-            if (!person->cellTextMade) {
-                person->cellText =
-                    pattern.text(person->nazwisko(), person->imie(), person->stopien, *group);
-                person->cellTextMade = true;
-            }
-            pieces.append(&person->cellText);
-            size += person->cellText.size();
-            if (osoba.nextSiblingElement()) {
-                pieces.append(&Algorytmy::CellSeparator);
-                size += Algorytmy::CellSeparator.size();
-            }
+            cell += pattern.text(person->nazwisko, person->imie, person->stopien, *group);
+            if (osoba.nextSiblingElement())
+                cell += Algorytmy::CellSeparator;
         }
-        QString &cell = roster.cells[(duty.row - 1) * columns + duty.column - 1];
-        if (cell.isEmpty() && pieces.size() == 1) {
-            cell = *pieces.first(); // one person's text, shared
-            continue;
-        }
-        cell.reserve(cell.size() + size);
-        for (const QString *piece : std::as_const(pieces))
-            cell += *piece;
     }
 
     // One row per person, as the list's keys are unique: a repeated Item is left
     // out, so a file cannot fill the list (and the month's counts) with copies.
     const QList<Xml::Node> items = grandchildren(root, "Counter", "Item");
-    SharedTexts counts;
-    SharedTexts dates;
+    QSet<qint64> listed;
     roster.people.reserve(size_t(items.size()));
     for (const Xml::Node &item : items) {
-        Person *person = people.find(item.attributeUtf8("Id"));
-        if (!person || person->listed)
+        const UnitPeople::Person *person = personOf(item);
+        if (!person || listed.contains(person->id))
             continue;
-        person->listed = true;
-        // The cells are made: the person's name goes to the list's row.
-        roster.people.push_back({person->id,
-                                 {std::move(person->name), groups.value(person->group),
-                                  counts.text(item.attributeUtf8("Count"))},
-                                 dates.text(item.attributeUtf8("Date"))});
+        listed.insert(person->id);
+        const QString *group = unit->groupOf(*person);
+        roster.people.push_back(
+            {person->id,
+             {person->name(), group ? *group : QString(), item.attribute(QStringLiteral("Count"))},
+             item.attribute(QStringLiteral("Date"))});
     }
     return roster;
 }

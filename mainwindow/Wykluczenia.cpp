@@ -1,24 +1,19 @@
 #include "mainwindow/Wykluczenia.h"
 
 #include "controls/BlueCommand.h"
-#include "core/Globals.h"
 #include "core/Module1.h"
 #include "core/ui/CutTextTips.h"
 #include "core/ui/Module1Ui.h"
-#include "platform/db/Cursor.h"
-#include "platform/db/Database.h"
+#include "mainwindow/UnitPeople.h"
 #include "platform/text/PolishOrder.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
@@ -42,61 +37,12 @@ bool splitExclusionId(const QString &text, QChar *kind, qint64 *id)
     return ok;
 }
 
-// The names of the view's lines, each statement prepared once and each
-// person or group looked up once, however many days name it.
-class Names
+// The period of an absence, from its first and last day as stored.
+QString periodText(const QString &date1, const QString &date2)
 {
-public:
-    explicit Names(const Db::Database &db)
-        : m_groups(db, QStringLiteral("SELECT nazwa FROM grupy WHERE id=?"), {qint64(0)}),
-          m_people(db, QStringLiteral("SELECT nazwisko, imie FROM ludzie WHERE id=?"), {qint64(0)})
-    {}
-
-    // Empty when the row no longer exists.
-    QString of(QChar kind, qint64 id)
-    {
-        const bool group = kind == u'G';
-        QHash<qint64, QString> &known = group ? m_groupNames : m_personNames;
-        const auto it = known.constFind(id);
-        if (it != known.constEnd())
-            return *it;
-        Db::Cursor &lookup = group ? m_groups : m_people;
-        QString name;
-        if (lookup.rerun({id}) && lookup.next())
-            name = group ? QStringLiteral("Grupa ") + lookup.text(0)
-                         : lookup.text(0) + u' ' + lookup.text(1);
-        known.insert(id, name);
-        return name;
-    }
-
-private:
-    Db::Cursor m_groups;
-    Db::Cursor m_people;
-    QHash<qint64, QString> m_groupNames;
-    QHash<qint64, QString> m_personNames;
-};
-
-// The period texts of the view's lines, each made once: one absence keeps a
-// person out on each of its days.
-class Periods
-{
-public:
-    QString of(const QString &date1, const QString &date2)
-    {
-        const Dates dates{date1, date2};
-        const auto it = m_texts.constFind(dates);
-        if (it != m_texts.constEnd())
-            return *it;
-        const QString text = Module1::FormatPeriod(QDate::fromString(date1.left(10), Qt::ISODate),
-                                                   QDate::fromString(date2.left(10), Qt::ISODate));
-        m_texts.insert(dates, text);
-        return text;
-    }
-
-private:
-    using Dates = std::pair<QString, QString>;
-    QHash<Dates, QString> m_texts;
-};
+    return Module1::FormatPeriod(QDate::fromString(date1.left(10), Qt::ISODate),
+                                 QDate::fromString(date2.left(10), Qt::ISODate));
+}
 
 } // namespace
 
@@ -145,19 +91,29 @@ Wykluczenia::Wykluczenia(const Xml::Document *document, QWidget *parent) : QDial
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
-    BuildExclusionsTree(document);
+    m_read = BuildExclusionsTree(document);
 }
 
-void Wykluczenia::BuildExclusionsTree(const Xml::Document *document)
+bool Wykluczenia::BuildExclusionsTree(const Xml::Document *document)
 {
     m_lista->hide();
     m_lista->clear();
-    Db::Database *db = Globals::database();
-    if (document && db) {
+    if (document) {
+        const std::optional<UnitPeople> unit = UnitPeople::readOrTell();
+        if (!unit)
+            return false;
+        // "Grupa " and the group's name, or the person's name; empty when
+        // the row no longer exists.
+        const auto nameOf = [&](QChar kind, qint64 id) {
+            if (kind == u'G') {
+                const QString *group = unit->groupName(id);
+                return group ? QStringLiteral("Grupa ") + *group : QString();
+            }
+            const UnitPeople::Person *person = unit->person(id);
+            return person ? person->name() : QString();
+        };
         const QIcon dayIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
         const QIcon lineIcon = style()->standardIcon(QStyle::SP_FileIcon);
-        Names names(*db);
-        Periods periods;
         // Built apart from the tree, which takes the days at once.
         QList<QTreeWidgetItem *> dayNodes;
         const QList<Xml::Node> days = document->selectNodes(QStringLiteral("/Baza/Exclusions/Day"));
@@ -174,11 +130,11 @@ void Wykluczenia::BuildExclusionsTree(const Xml::Document *document)
                 qint64 id = 0;
                 if (!splitExclusionId(item.attribute(QStringLiteral("Id")), &kind, &id))
                     continue;
-                const QString name = names.of(kind, id);
+                const QString name = nameOf(kind, id);
                 if (name.isEmpty())
                     continue;
                 lines.append(name + QStringLiteral(" (zw. ") +
-                             periods.of(item.attribute(QStringLiteral("Date1")),
+                             periodText(item.attribute(QStringLiteral("Date1")),
                                         item.attribute(QStringLiteral("Date2"))) +
                              u')');
             }
@@ -194,4 +150,5 @@ void Wykluczenia::BuildExclusionsTree(const Xml::Document *document)
         m_lista->addTopLevelItems(dayNodes);
     }
     m_lista->show();
+    return true;
 }

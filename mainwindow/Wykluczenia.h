@@ -11,7 +11,8 @@ class Document;
 
 // The exclusions view: day by day, the persons and groups that the generation
 // left out of the roster because of an absence, each with the absence's
-// period. Shows the roster's Exclusions and changes nothing.
+// period. Shows the roster's Exclusions and changes nothing. When the names
+// cannot be read, the planner is told why as it opens and it is not to be shown.
 class Wykluczenia : public QDialog
 {
     Q_OBJECT
@@ -22,12 +23,16 @@ public:
 
     // Rebuilds the tree from /Baza/Exclusions/Day. Item ids read "<id>P" for a
     // person and "<id>G" for a group; names come from ludzie and grupy, and an
-    // item whose row no longer exists is left out.
-    void BuildExclusionsTree(const Xml::Document *document);
+    // item whose row no longer exists is left out. False, with the tree
+    // empty, when they cannot be read (the planner has been told why).
+    bool BuildExclusionsTree(const Xml::Document *document);
+    // The tree was built when the window opened.
+    bool isRead() const { return m_read; }
 
     QTreeWidget *lista() const { return m_lista; }
 
 private:
     QLabel *m_label = nullptr;
     QTreeWidget *m_lista = nullptr;
+    bool m_read = false;
 };

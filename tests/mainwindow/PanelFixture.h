@@ -6,9 +6,11 @@
 
 #include "core/Globals.h"
 #include "core/Options.h"
+#include "mainwindow/Compression.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -29,6 +31,36 @@ protected:
     static qint64 number(const QString &sql, const QVariantList &params = {})
     {
         return Globals::database()->scalar(sql, params).toLongLong();
+    }
+
+    // A roster file of May 2024 at file, in place of any there: Kowalski and
+    // Nowak on day 1's Dyżur, Wiśniewski on day 2's Patrol, Nowak kept out on
+    // day 3 by an absence; the counts 1, 4 and 1.
+    QString writeMayRoster(const QString &file) const
+    {
+        QFile::remove(file);
+        const QString text =
+            QStringLiteral("<Baza Date=\"2024-05-01\" Name=\"Grafik na maj 2024\"><Services>"
+                           "<ServiceItem Id=\"%1\" Text=\"Dyżur\"/>"
+                           "<ServiceItem Id=\"%2\" Text=\"Patrol\"/></Services>"
+                           "<Dzien Id=\"1\"><Sluzba Id=\"%1\" Position=\"1.1\">"
+                           "<Osoba Id=\"1\"><Nazwisko>Kowalski Jan</Nazwisko></Osoba>"
+                           "<Osoba Id=\"2\"><Nazwisko>Nowak Adam</Nazwisko></Osoba></Sluzba>"
+                           "</Dzien><Dzien Id=\"2\"><Sluzba Id=\"%2\" Position=\"2.2\">"
+                           "<Osoba Id=\"3\"><Nazwisko>Wiśniewski Piotr</Nazwisko></Osoba>"
+                           "</Sluzba></Dzien><Exclusions><Day Id=\"3\">"
+                           "<Item Id=\"2P\" Date1=\"2024-05-03\" Date2=\"2024-05-04\" Kind=\"Zw\"/>"
+                           "</Day></Exclusions><Counter>"
+                           "<Item Id=\"1\" Count=\"1\" Date=\"2024-05-01 08:00:00\"/>"
+                           "<Item Id=\"2\" Count=\"4\" Date=\"2024-05-01 08:00:00\"/>"
+                           "<Item Id=\"3\" Count=\"1\" Date=\"2024-05-02 20:00:00\"/>"
+                           "</Counter></Baza>")
+                .arg(m_duty)
+                .arg(m_patrol);
+        QString error;
+        if (!Compression::SaveFile(file, text, &error))
+            qWarning() << error;
+        return file;
     }
 
     // For init().

@@ -406,6 +406,46 @@ private Q_SLOTS:
         QCOMPARE(column(0), byName);
     }
 
+    // A new roster keeps the order the planner gave the list: its column and
+    // its direction, as opening a roster file does.
+    void runKeepsListOrder()
+    {
+        TestPanel panel;
+        panel.resize(1000, 700);
+        panel.show();
+        QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("create")));
+        QTreeView *list = panel.lstLudzie();
+        QVERIFY(Mouse::clickHeader(*list, 1));
+        QVERIFY(Mouse::clickHeader(*list, 1));
+        QCOMPARE(textAt(list, 0, 0), QStringLiteral("Wiśniewski Piotr"));
+        // The question over the unsaved roster is answered No.
+        QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("create")));
+        QCOMPARE(Messages::shown(),
+                 QStringList{QStringLiteral("Czy chcesz zapisać zmiany w grafiku?")});
+        QCOMPARE(rowCount(list), 3);
+        QCOMPARE(textAt(list, 0, 0), QStringLiteral("Wiśniewski Piotr"));
+        QCOMPARE((QStringList{textAt(list, 1, 1), textAt(list, 2, 1)}),
+                 (QStringList{"Alfa", "Alfa"}));
+        QCOMPARE(list->header()->sortIndicatorSection(), 1);
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+
+    // The rows written into the list are in it as they come, before it sorts them.
+    void rowsListedAsAdded()
+    {
+        TestPanel panel;
+        panel.show();
+        QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("create")));
+        QVERIFY(panel.xmlDocument());
+        panel.clear();
+        panel.addRow(1, QStringLiteral("Zieliński Adam"), QStringLiteral("Alfa"), 9, {});
+        panel.addRow(2, QStringLiteral("Ćwik Jan"), QStringLiteral("beta"), 10, {});
+        QTreeView *list = panel.lstLudzie();
+        QCOMPARE(rowCount(list), 2);
+        QCOMPARE(textAt(list, 1, 0), QStringLiteral("Ćwik Jan"));
+        QCOMPARE(textAt(list, 1, 2), QStringLiteral("10"));
+    }
+
     // A run over the roster shown lists its people in name order however the
     // unit changed since the list was sorted: a person renamed, one added,
     // two of one name.

@@ -11,10 +11,12 @@
 #include "mainwindow/Compression.h"
 #include "mainwindow/Panel.h"
 #include "mainwindow/RosterFile.h"
+#include "masterdata/Ludzie.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/mainwindow/PanelFixture.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Menus.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Mouse.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -133,37 +136,35 @@ class TestUnsavedWork : public QObject, private PanelTest::DatabaseFixture
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
-    // May 2024: Kowalski and Nowak on day 1's Dyżur, Wiśniewski on day 2's Patrol.
-    QString writeRoster(const QString &name) const
-    {
-        const QString file = path(name);
-        QFile::remove(file);
-        const QString text =
-            QStringLiteral("<Baza Date=\"2024-05-01\" Name=\"Grafik na maj 2024\"><Services>"
-                           "<ServiceItem Id=\"%1\" Text=\"Dyżur\"/>"
-                           "<ServiceItem Id=\"%2\" Text=\"Patrol\"/></Services>"
-                           "<Dzien Id=\"1\"><Sluzba Id=\"%1\" Position=\"1.1\">"
-                           "<Osoba Id=\"1\"><Nazwisko>Kowalski Jan</Nazwisko></Osoba>"
-                           "<Osoba Id=\"2\"><Nazwisko>Nowak Adam</Nazwisko></Osoba></Sluzba>"
-                           "</Dzien><Dzien Id=\"2\"><Sluzba Id=\"%2\" Position=\"2.2\">"
-                           "<Osoba Id=\"3\"><Nazwisko>Wiśniewski Piotr</Nazwisko></Osoba>"
-                           "</Sluzba></Dzien><Counter>"
-                           "<Item Id=\"1\" Count=\"1\" Date=\"2024-05-01 08:00:00\"/>"
-                           "<Item Id=\"2\" Count=\"4\" Date=\"2024-05-01 08:00:00\"/>"
-                           "<Item Id=\"3\" Count=\"1\" Date=\"2024-05-02 20:00:00\"/>"
-                           "</Counter></Baza>")
-                .arg(m_duty)
-                .arg(m_patrol);
-        QString error;
-        if (!Compression::SaveFile(file, text, &error))
-            qWarning() << error;
-        return file;
-    }
+    QString writeRoster(const QString &name) const { return writeMayRoster(path(name)); }
 
     static int people(const QString &file)
     {
         const std::unique_ptr<Xml::Document> roster = RosterFile::ReadRoster(file);
         return roster ? int(roster->selectNodes(QStringLiteral("//Osoba")).size()) : -1;
+    }
+
+    // "Dodaj" in the cell editor, the person picked by surname in the people
+    // window and taken with its "Wybierz".
+    static void addThroughPicker(CellList &editor, const QString &surname)
+    {
+        Modal::answerNext<Ludzie>([surname](Ludzie &window) {
+            const QList<QTreeWidgetItem *> found =
+                window.lista()->findItems(surname, Qt::MatchExactly, 0);
+            QCOMPARE(found.size(), 1);
+            QVERIFY(Mouse::clickRow(*window.lista(), found.first()));
+            QVERIFY(Mouse::click(*window.findChild<BlueCommand *>(QStringLiteral("ButtonOK"))));
+        });
+        QVERIFY(Mouse::clickItem(*editor.ToolBar(), QStringLiteral("new")));
+    }
+
+    // Clicks the row of the cell editor's list that holds text, then "Usuń".
+    static void removeRow(CellList &editor, const QString &text)
+    {
+        const QList<QListWidgetItem *> found = editor.List1()->findItems(text, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(Mouse::clickRow(*editor.List1(), editor.List1()->row(found.first())));
+        QVERIFY(Mouse::clickItem(*editor.ToolBar(), QStringLiteral("del")));
     }
 
     // Removes the cell editor's first person: the row clicked, then "Usuń"
@@ -389,6 +390,69 @@ private Q_SLOTS:
         QCOMPARE(listRow(*panel.lstLudzie(), 1), QString());
         QTest::keyClick(&panel, Qt::Key_F4, Qt::ControlModifier);
         QCOMPARE(Messages::shown(), QStringList{Question});
+    }
+
+    // One person swapped for another in a cell keeps the number of people
+    // but changes the roster: closing asks.
+    void swapInCellAsksOnClosing()
+    {
+        TestPanel panel;
+        QVERIFY(Keyboard::showActive(panel));
+        FileDialogs::setNextFileName(writeRoster(QStringLiteral("maj.swx")));
+        QTest::keyClick(&panel, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(!panel.isModified());
+        panel.cellEditor = [](CellList &editor) {
+            removeRow(editor, QStringLiteral("Kowalski Jan"));
+            addThroughPicker(editor, QStringLiteral("Wiśniewski"));
+            QCOMPARE(editor.List1()->count(), 2);
+            QVERIFY(Mouse::click(*editor.ButtonSave()));
+        };
+        QVERIFY(Mouse::doubleClickCell(*panel.Lista(), 1, 1));
+        QCOMPARE(panel.Lista()->text(1, 1), QStringLiteral("Nowak Adam\r\n\r\nWiśniewski Piotr"));
+        QVERIFY(panel.isModified());
+        Messages::setNextAnswer(Messages::Answer::Cancel);
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuClose")));
+        QCOMPARE(Messages::shown(), QStringList{Question});
+        QVERIFY(panel.xmlDocument());
+    }
+
+    // A person not yet in the people list added to a cell takes a row of
+    // their own, in the list's order; taken off the cell again by a second
+    // edit, the row goes, and everybody else's count is as it was.
+    void addedThenRemovedInTwoEdits()
+    {
+        exec(QStringLiteral("INSERT INTO ludzie (id, id_grupa, nazwisko, imie, stopien, "
+                            "mezczyzna, random) VALUES (4, '2', 'Lis', 'Ewa', 'szer.', 0, 40)"));
+        TestPanel panel;
+        QVERIFY(Keyboard::showActive(panel));
+        FileDialogs::setNextFileName(writeRoster(QStringLiteral("maj.swx")));
+        QTest::keyClick(&panel, Qt::Key_O, Qt::ControlModifier);
+        const QTreeView &list = *panel.lstLudzie();
+        const auto rows = [&] {
+            QStringList texts;
+            for (int i = 0; i < list.model()->rowCount(); ++i)
+                texts << listRow(
+                    list,
+                    Module1::IdFromKey(list.model()->index(i, 0).data(Qt::UserRole).toString()));
+            return texts;
+        };
+        const QStringList before{"Kowalski Jan|1", "Nowak Adam|4", "Wiśniewski Piotr|1"};
+        QCOMPARE(rows(), before);
+
+        panel.cellEditor = [](CellList &editor) {
+            addThroughPicker(editor, QStringLiteral("Lis"));
+            QVERIFY(Mouse::click(*editor.ButtonSave()));
+        };
+        QVERIFY(Mouse::doubleClickCell(*panel.Lista(), 1, 1));
+        QCOMPARE(rows(), (QStringList{"Kowalski Jan|1", "Lis Ewa|1", "Nowak Adam|4",
+                                      "Wiśniewski Piotr|1"}));
+        panel.cellEditor = [](CellList &editor) {
+            removeRow(editor, QStringLiteral("Lis Ewa"));
+            QVERIFY(Mouse::click(*editor.ButtonSave()));
+        };
+        QVERIFY(Mouse::doubleClickCell(*panel.Lista(), 1, 1));
+        QCOMPARE(rows(), before);
+        QCOMPARE(panel.Lista()->text(1, 1), QStringLiteral("Kowalski Jan\r\n\r\nNowak Adam"));
     }
 
     // A person deleted from the database after the roster was opened: the
