@@ -1010,8 +1010,7 @@ private Q_SLOTS:
     }
 
     // A long sentence measures as QFontMetrics measures it wrapped, in fonts
-    // of each kind of leading; measured only so far, it comes out above
-    // that much and no higher than whole.
+    // of each kind of leading.
     void longSentenceMeasured_data()
     {
         QTest::addColumn<QString>("family");
@@ -1040,16 +1039,10 @@ private Q_SLOTS:
         const int whole = QFontMetrics(font)
                               .boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, text)
                               .height();
-        for (const int atMost : {100, INT_MAX}) {
-            SentenceDelegate sentences;
-            const int measured = sentences.wrappedHeight(text, font, width, Qt::LeftToRight,
-                                                         Qt::AlignLeft | Qt::AlignVCenter, atMost);
-            if (atMost == INT_MAX)
-                QCOMPARE(measured, whole);
-            else
-                QVERIFY2(measured > atMost && measured <= whole,
-                         qPrintable(QStringLiteral("%1 of %2").arg(measured).arg(whole)));
-        }
+        SentenceDelegate sentences;
+        QCOMPARE(sentences.wrappedHeight(text, font, width, Qt::LeftToRight,
+                                         Qt::AlignLeft | Qt::AlignVCenter),
+                 whole);
     }
 
     // The rule editor's list sizes its rows as the style does: a name too
