@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QIcon>
 #include <QList>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -93,9 +95,7 @@ private:
     void updateUniformHeights();
 
     class Controls;
-    class OneLine;
     std::unique_ptr<Controls> m_ui;
-    std::unique_ptr<OneLine> m_oneLine;
     const QString m_table;
     const QVariant m_rowIcon; // the picture of every row
     QTreeWidget *m_lista = nullptr;
@@ -109,4 +109,6 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     // Rows whose texts are not drawn on one line of the font's own height.
     int m_oddRows = 0;
+    QFont m_faceOf;  // the list's font, as m_face was made of it
+    QRawFont m_face; // its own glyphs, without the fonts standing in for it
 };
