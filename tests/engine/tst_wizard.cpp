@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -1076,6 +1077,41 @@ private Q_SLOTS:
             QTest::keyClick(names, Qt::Key_End);
             QVERIFY(drawnAsPlain(*names));
             QTest::keyClick(names, Qt::Key_PageUp);
+            QVERIFY(drawnAsPlain(*names));
+        }
+    }
+
+    // The rule editor's lists follow the desktop's font as it changes under
+    // an open window: rows as high and as wide as the style makes them in the
+    // new font, larger and smaller.
+    void listRowsFollowTheFont()
+    {
+        QStringList people;
+        for (int i = 1; i <= 60; ++i)
+            people << QStringLiteral("%1;Nazwisko%1 Jan").arg(i);
+        people << QStringLiteral("901;Dwa\nwiersze");
+        WizItem rule;
+        rule.setKind(5);
+        rule.setArgument1(list(people));
+        rule.setArgument2(QStringLiteral("5;Patrol"));
+        rule.setDates(QStringLiteral("1;31;1-31"));
+        Host host;
+        WizardItem editor(host);
+        editor.setMyItem(&rule);
+        editor.GetInfo();
+        editor.resize(640, 640);
+        QVERIFY(Keyboard::showActive(editor));
+        QListWidget *names = editor.List1(WizardItem::Subjects);
+        QVERIFY(drawnAsPlain(*names));
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        for (const qreal points : {desktop.pointSizeF() * 2.5, desktop.pointSizeF() * 0.8}) {
+            QFont changed = desktop;
+            changed.setPointSizeF(points);
+            QApplication::setFont(changed);
+            QTRY_COMPARE(names->font(), changed);
+            QVERIFY2(drawnAsPlain(*names), qPrintable(QStringLiteral("at %1 points").arg(points)));
+            QTest::keyClick(names, Qt::Key_End);
             QVERIFY(drawnAsPlain(*names));
         }
     }
