@@ -97,7 +97,7 @@ public:
 
 ListWindow::ListWindow(const QString &table, const QIcon &rowIcon, SortStart sortStart,
                        QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Controls>()), m_table(table),
+    : FilledDialog(parent), m_ui(std::make_unique<Controls>()), m_table(table),
       m_rowIcon(QVariant::fromValue(rowIcon)),
       m_sortRecorded(sortStart == SortStart::FirstColumnRecorded)
 {}
@@ -161,7 +161,8 @@ void ListWindow::load()
     m_ui->flatHeader.Attach(m_lista);
     m_ui->flatHeader.ThinBorder(m_lista, true);
     Module1::LoadListViewColumns(this);
-    refill();
+    if (!refill())
+        keepClosed();
 }
 
 void ListWindow::showEvent(QShowEvent *event)
@@ -418,8 +419,10 @@ void ListWindow::answerPicker()
                 name += u' ' + rows.text(c);
             names.insert(id, name);
         }
-        if (rows.failed())
+        if (rows.failed()) {
             Messages::critical(db->errorString());
+            return;
+        }
         for (qint64 id : std::as_const(chosen)) {
             const auto name = names.constFind(id);
             if (name == names.constEnd())

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/FilledDialog.h"
+
 #include <QFont>
 #include <QIcon>
 #include <QList>
@@ -20,7 +21,8 @@ class ToolBarN;
 // What the people and duties windows share: a toolbar over one "Ogólne" tab
 // with the list of one table's rows, "Wybierz"/"Zamknij" below, sorting by a
 // header click, Enter or a double click to edit, and the picker's answer.
-class ListWindow : public QDialog
+// When its rows cannot be read as it is made, it does not come up.
+class ListWindow : public FilledDialog
 {
     Q_OBJECT
 
@@ -31,7 +33,8 @@ public:
     void setMyClass(SelectItem *picker);
     SelectItem *MyClass() const { return m_myClass; }
 
-    // Hands the selected rows still in the table to the picker, then closes.
+    // Hands the selected rows still in the table to the picker, then closes;
+    // when their names cannot be read, tells the user why and stays open.
     void answerPicker();
     // A click on the column's header: the same column again flips the order.
     void sortByColumn(int column);
@@ -60,7 +63,8 @@ protected:
 
     // Restores the column widths and fills the window.
     void load();
-    virtual void refill() = 0;
+    // False, after telling the user why, when a read failed.
+    virtual bool refill() = 0;
     // Opens the editor of the row with the id.
     virtual void editRow(qint64 id) = 0;
     // The table's columns whose texts, joined by blanks, follow "<id>;" in

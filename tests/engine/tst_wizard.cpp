@@ -13,7 +13,9 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "tests/support/FailingDatabase.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/TestDatabase.h"
 
@@ -35,6 +37,8 @@
 #include <memory>
 
 namespace {
+
+using Kind = TestSupport::FailingDatabase::Kind;
 
 const QChar Nul(u'\0');
 
@@ -214,6 +218,8 @@ void addGroupAbsence(Host &host, WizardItem &editor, const QString &group, const
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class TestWizard : public QObject
 {
@@ -828,6 +834,44 @@ private Q_SLOTS:
         QCOMPARE(texts(wizard.List1()), (QStringList{"Stary", "Inny"}));
         QCOMPARE(wizard.List1()->item(1)->data(Qt::UserRole).toLongLong(), 6);
         QCOMPARE(wizard.List1()->currentRow(), 0);
+    }
+
+    // A database that cannot be read, locked by another program or cut
+    // short: the list of sets does not come up as if there were none, nor a
+    // set's editor as if the set had no rules; the planner reads why.
+    void failingDatabase_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("oneSet");
+        for (const auto &[kind, name] :
+             {std::pair{Kind::Locked, "locked"}, std::pair{Kind::Truncated, "cut short"}}) {
+            QTest::addRow("rule sets opened, %s", name) << kind << false;
+            QTest::addRow("a set opened, %s", name) << kind << true;
+        }
+    }
+    void failingDatabase()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, oneSet);
+        storeOldSet();
+        Host host;
+        std::unique_ptr<Wizard> wizard;
+        if (oneSet) {
+            wizard = std::make_unique<Wizard>(host);
+            QVERIFY(Keyboard::showActive(*wizard));
+        }
+        TestSupport::FailingDatabase failing(kind, db().path());
+        QVERIFY(failing.isActive());
+        if (!oneSet)
+            wizard = std::make_unique<Wizard>(host);
+        const QStringList shown = Modal::windowsComingUp([&] {
+            if (oneSet)
+                QVERIFY(clickItem(*wizard, QStringLiteral("edit")));
+            else
+                wizard->exec();
+        });
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(Messages::shown(), QStringList{TestSupport::FailingDatabase::reason(kind)});
     }
 
     // Create, rename and delete through the list.
