@@ -67,7 +67,7 @@ QColor Grafik::weekendColor()
     return QColor(255, 192, 192);
 }
 
-Grafik::Grafik(QWidget *parent) : QDialog(parent)
+Grafik::Grafik(QWidget *parent) : FilledDialog(parent)
 {
     setObjectName(QStringLiteral("Grafik"));
     setWindowTitle(QStringLiteral("Grafik"));
@@ -123,7 +123,8 @@ Grafik::Grafik(QWidget *parent) : QDialog(parent)
     const QDate today = Clock::today();
     m_month = QDate(today.year(), today.month(), 1);
     m_poleData->setDate(today);
-    BuildGrid();
+    if (!BuildGrid())
+        keepClosed();
 }
 
 Grafik::~Grafik() = default;
@@ -137,16 +138,28 @@ void Grafik::setMonth(const QDate &date)
     if (m_editRow >= 0)
         CommitEdit();
     askSave(false);
+    const QDate shown = m_month;
     m_month = first;
-    if (!MonthEdit::sameMonth(m_poleData->date(), first)) {
+    if (!BuildGrid())
+        m_month = shown;
+    if (!MonthEdit::sameMonth(m_poleData->date(), m_month)) {
         const QSignalBlocker block(m_poleData);
-        m_poleData->setDate(first);
+        m_poleData->setDate(m_month);
     }
-    BuildGrid();
 }
 
-void Grafik::BuildGrid()
+bool Grafik::BuildGrid()
 {
+    // Both read before the grid changes.
+    Db::Database *db = Globals::database();
+    std::unique_ptr<Db::Recordset> rs = db ? db->openTable(QStringLiteral("sluzby")) : nullptr;
+    std::optional<QList<MasterData::HeadCountRow>> rows = QList<MasterData::HeadCountRow>();
+    if (rs && rs->recordCount() > 0)
+        rows = MasterData::headCountRows(*db, m_month);
+    if (db && (!rs || !rows)) {
+        Messages::critical(db->errorString());
+        return false;
+    }
     m_text1->hide();
     m_editRow = m_editCol = -1;
     m_busy = true;
@@ -175,10 +188,6 @@ void Grafik::BuildGrid()
     m_lista->show();
 
     m_duties.clear();
-    Db::Database *db = Globals::database();
-    std::unique_ptr<Db::Recordset> rs = db ? db->openTable(QStringLiteral("sluzby")) : nullptr;
-    if (db && !rs)
-        Messages::critical(db->errorString());
     if (rs) {
         m_lista->setCols(rs->recordCount() + 1);
         int c = 1;
@@ -190,10 +199,25 @@ void Grafik::BuildGrid()
         }
     }
     m_busy = false;
-    FillGrid();
+    showCounts(*rows);
+    return true;
 }
 
-void Grafik::FillGrid()
+bool Grafik::FillGrid()
+{
+    Db::Database *db = Globals::database();
+    std::optional<QList<MasterData::HeadCountRow>> rows = QList<MasterData::HeadCountRow>();
+    if (db && !m_duties.isEmpty())
+        rows = MasterData::headCountRows(*db, m_month);
+    if (!rows) {
+        Messages::critical(db->errorString());
+        return false;
+    }
+    showCounts(*rows);
+    return true;
+}
+
+void Grafik::showCounts(const QList<MasterData::HeadCountRow> &rows)
 {
     m_text1->hide();
     m_editRow = m_editCol = -1;
@@ -208,15 +232,6 @@ void Grafik::FillGrid()
 
     // The cell of each stored row is the generation's: the first row of a
     // duty and day counts, later ones are not shown.
-    Db::Database *db = Globals::database();
-    QList<MasterData::HeadCountRow> rows;
-    if (db && !m_duties.isEmpty()) {
-        if (std::optional<QList<MasterData::HeadCountRow>> read =
-                MasterData::headCountRows(*db, m_month))
-            rows = *read;
-        else
-            Messages::critical(db->errorString());
-    }
     QHash<qint64, const Duty *> dutyOfId;
     for (const Duty &duty : std::as_const(m_duties)) {
         if (const std::optional<qint64> id = MasterData::storedId(duty.id))

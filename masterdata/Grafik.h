@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/ui/FilledDialog.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QList>
 #include <QString>
 
@@ -10,11 +11,17 @@ class MonthEdit;
 class QLineEdit;
 class ToolBarN;
 
+namespace MasterData {
+struct HeadCountRow;
+}
+
 // The month calendar of head counts: the days of one month against every
 // duty, each cell the number of people the duty needs that day. Days whose
 // count differs from the duty's standard are kept in sluzby_ilosc.
-// Opened from the duties window: setRodzaj(1), a caption, then exec().
-class Grafik : public QDialog
+// Opened from the duties window: setRodzaj(1), a caption, then exec(). When
+// a read fails, the grid keeps the month it shows; when it fails as the
+// window is made, the window does not come up.
+class Grafik : public FilledDialog
 {
     Q_OBJECT
 
@@ -66,8 +73,13 @@ private:
         QString iloscStd;
     };
 
-    void BuildGrid();
-    void FillGrid();
+    // The grid of the shown month: its days, a column a duty, the stored
+    // counts; false, after telling the user why and with the grid as it was,
+    // when a read failed.
+    bool BuildGrid();
+    // The month's stored counts read again into the grid; false as above.
+    bool FillGrid();
+    void showCounts(const QList<MasterData::HeadCountRow> &rows);
     void cellChanged(int row, int col);
     void openCopy();
     // Asks about unsaved edits; false when the user cancels (only with cancel allowed).

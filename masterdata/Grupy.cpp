@@ -18,7 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Grupy::Grupy(QWidget *parent) : QDialog(parent)
+Grupy::Grupy(QWidget *parent) : FilledDialog(parent)
 {
     setObjectName(QStringLiteral("Grupy"));
     setWindowTitle(QStringLiteral("Grupy"));
@@ -61,7 +61,8 @@ Grupy::Grupy(QWidget *parent) : QDialog(parent)
     });
     resize(300, 360);
 
-    GetGrupy();
+    if (!GetGrupy())
+        keepClosed();
 }
 
 Grupy::~Grupy() = default;
@@ -72,17 +73,17 @@ void Grupy::setMyClass(SelectItem *picker)
     m_buttonOK->setVisible(picker != nullptr);
 }
 
-void Grupy::GetGrupy()
+bool Grupy::GetGrupy()
 {
     m_lTasks->clear();
     Db::Database *db = Globals::database();
     if (!db)
-        return;
+        return true;
     std::unique_ptr<Db::Recordset> rs =
         db->openQuery(QStringLiteral("SELECT * FROM grupy ORDER BY nazwa COLLATE POLISH"));
     if (!rs) {
         Messages::critical(db->errorString());
-        return;
+        return false;
     }
     for (; !rs->eof(); rs->moveNext()) {
         auto *item =
@@ -93,6 +94,7 @@ void Grupy::GetGrupy()
         m_lTasks->setCurrentRow(0);
         m_lTasks->item(0)->setSelected(true);
     }
+    return true;
 }
 
 void Grupy::pick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/FilledDialog.h"
 
 class BlueCommand;
 class QListWidget;
@@ -8,8 +8,9 @@ class SelectItem;
 class ToolBarN;
 
 // The groups window: lists the groups by name; opened by the picker it lets
-// the user choose several and hands them back as "id;name" entries.
-class Grupy : public QDialog
+// the user choose several and hands them back as "id;name" entries. When
+// the groups cannot be read, the window does not come up.
+class Grupy : public FilledDialog
 {
     Q_OBJECT
 
@@ -26,7 +27,8 @@ public:
     BlueCommand *ButtonOK() const { return m_buttonOK; }
     BlueCommand *ButtonClose() const { return m_buttonClose; }
 
-    void GetGrupy();
+    // False, after telling the user why, when the groups cannot be read.
+    bool GetGrupy();
     // Hands the selected groups, from the bottom of the list up, to the picker and closes.
     void pick();
 

@@ -138,7 +138,7 @@ QString LastDane::dateText(const QDateTime &value)
     return value.isValid() ? shownDate(value.date(), value.time()) : QString();
 }
 
-LastDane::LastDane(QWidget *parent) : QDialog(parent)
+LastDane::LastDane(QWidget *parent) : FilledDialog(parent)
 {
     setObjectName(QStringLiteral("LastDane"));
     setWindowTitle(QStringLiteral("Dane zakończonych służb"));
@@ -255,7 +255,8 @@ LastDane::LastDane(QWidget *parent) : QDialog(parent)
         const QSignalBlocker block(m_poleData);
         m_poleData->setDate(Clock::today());
     }
-    GetGrupy();
+    if (!GetGrupy())
+        keepClosed();
 }
 
 LastDane::~LastDane() = default;
@@ -282,31 +283,70 @@ LastDane::RowState LastDane::rowState(int row) const
     return row >= 1 && row <= m_rows.size() ? m_rows.at(row - 1) : RowState();
 }
 
-void LastDane::GetGrupy()
+bool LastDane::GetGrupy()
 {
+    Db::Database *db = Globals::database();
+    auto rs =
+        db ? db->openQuery(QStringLiteral("SELECT * FROM grupy ORDER BY nazwa COLLATE POLISH"))
+           : nullptr;
+    if (db && !rs) {
+        Messages::critical(db->errorString());
+        return false;
+    }
     {
         const QSignalBlocker block(m_groups);
         m_groups->clear();
         m_groups->addItem(QStringLiteral("(Wszystkie)"), qint64(0));
-        Db::Database *db = Globals::database();
-        auto rs =
-            db ? db->openQuery(QStringLiteral("SELECT * FROM grupy ORDER BY nazwa COLLATE POLISH"))
-               : nullptr;
-        if (db && !rs)
-            Messages::critical(db->errorString());
         for (; rs && !rs->eof(); rs->moveNext())
             m_groups->addItem(rs->text(QStringLiteral("nazwa")), rs->integer(QStringLiteral("id")));
         m_groups->setCurrentIndex(0);
     }
-    chooseGroup(0);
+    return chooseGroup(0);
 }
 
-void LastDane::chooseGroup(int index)
+bool LastDane::chooseGroup(int index)
 {
-    if (!AskSaveChanges()) {
+    const auto keepShownGroup = [this] {
         const QSignalBlocker block(m_groups);
         m_groups->setCurrentIndex(m_loadedGroup);
-        return;
+    };
+    if (!AskSaveChanges()) {
+        keepShownGroup();
+        return false;
+    }
+    Db::Database *db = Globals::database();
+    // Read as they are stored and sorted here once, as Polish readers order
+    // surnames; people of one surname stay in the table's order. The grid
+    // changes only once the group's people and the month are read.
+    struct Person
+    {
+        qint64 id;
+        QString nazwisko;
+        QString shown; // nazwisko, " ", imie
+    };
+    std::vector<Person> people;
+    std::optional<QList<MonthRow>> month = QList<MonthRow>();
+    if (index >= 0 && db) {
+        const QString sql = QStringLiteral("SELECT id, nazwisko, imie FROM ludzie");
+        Db::Cursor rows(
+            *db, index == 0 ? sql : sql + QStringLiteral(" WHERE id_grupa=?"),
+            index == 0 ? QVariantList()
+                       : QVariantList{QString::number(m_groups->itemData(index).toLongLong())});
+        while (rows.next()) {
+            qsizetype surname = 0;
+            QString shown = rows.joinedText(1, 2, u' ', &surname);
+            people.push_back({rows.integer(0), shown.left(surname), shown});
+        }
+        if (rows.failed()) {
+            Messages::critical(db->errorString());
+            keepShownGroup();
+            return false;
+        }
+        month = readMonth(*db, m_poleData->date());
+        if (!month) {
+            keepShownGroup();
+            return false;
+        }
     }
     if (index != m_groups->currentIndex()) {
         const QSignalBlocker block(m_groups);
@@ -320,37 +360,11 @@ void LastDane::chooseGroup(int index)
     m_people.clear();
     m_rowOf.clear();
     m_dates.clear();
-    m_loading = true;
-    Db::Database *db = Globals::database();
     if (index < 0 || !db) {
-        m_loading = false;
         m_lista->show();
-        return;
+        return true;
     }
-
-    // Read as they are stored and sorted here once, as Polish readers order
-    // surnames; people of one surname stay in the table's order.
-    struct Person
-    {
-        qint64 id;
-        QString nazwisko;
-        QString shown; // nazwisko, " ", imie
-    };
-    std::vector<Person> people;
-    {
-        const QString sql = QStringLiteral("SELECT id, nazwisko, imie FROM ludzie");
-        Db::Cursor rows(
-            *db, index == 0 ? sql : sql + QStringLiteral(" WHERE id_grupa=?"),
-            index == 0 ? QVariantList()
-                       : QVariantList{QString::number(m_groups->itemData(index).toLongLong())});
-        while (rows.next()) {
-            qsizetype surname = 0;
-            QString shown = rows.joinedText(1, 2, u' ', &surname);
-            people.push_back({rows.integer(0), shown.left(surname), shown});
-        }
-        if (rows.failed())
-            Messages::critical(db->errorString());
-    }
+    m_loading = true;
     // By sort keys, people of one surname in the table's order.
     QList<QString> surnames;
     surnames.reserve(qsizetype(people.size()));
@@ -373,9 +387,10 @@ void LastDane::chooseGroup(int index)
             m_lista->setCellBackColor(row, c, stripe);
     }
     m_loadedGroup = index;
-    LoadMonth();
+    showMonth(m_poleData->date(), *month);
     m_loading = false;
     m_lista->show();
+    return true;
 }
 
 void LastDane::setMonth(const QDate &date)
@@ -385,13 +400,45 @@ void LastDane::setMonth(const QDate &date)
 
 void LastDane::LoadMonth()
 {
-    if (!AskSaveChanges()) {
+    const auto keepShownMonth = [this] {
         const QSignalBlocker block(m_poleData);
         m_poleData->setDate(m_loadedMonth);
+    };
+    if (!AskSaveChanges()) {
+        keepShownMonth();
         return;
     }
     if (m_groups->currentIndex() < 0)
         return;
+    const QDate shown = m_poleData->date();
+    std::optional<QList<MonthRow>> rows = QList<MonthRow>();
+    if (Db::Database *db = Globals::database())
+        rows = readMonth(*db, shown);
+    if (!rows) {
+        keepShownMonth();
+        return;
+    }
+    showMonth(shown, *rows);
+}
+
+std::optional<QList<LastDane::MonthRow>> LastDane::readMonth(Db::Database &db, const QDate &month)
+{
+    Db::Cursor rows(db,
+                    QStringLiteral("SELECT rowid, id_osoba, ilosc, data FROM ludzie_last "
+                                   "WHERE miesiac=? ORDER BY rowid"),
+                    {monthKey(month)});
+    QList<MonthRow> read;
+    while (rows.next())
+        read.append({rows.integer(0), rows.wholeNumber(1), rows.value(2), rows.value(3)});
+    if (rows.failed()) {
+        Messages::critical(db.errorString());
+        return std::nullopt;
+    }
+    return read;
+}
+
+void LastDane::showMonth(const QDate &month, const QList<MonthRow> &rows)
+{
     // The grid is drawn once the month is in, not asked to draw each cell it gets.
     const CellsDrawnAfter drawnAfter(m_lista);
     m_rows = QList<RowState>(m_lista->rows() - 1);
@@ -400,46 +447,34 @@ void LastDane::LoadMonth()
         m_lista->setText(r, 2, QStringLiteral("0"));
         m_dates[r - 1] = std::nullopt;
     }
-
-    const QDate shown = m_poleData->date();
-    if (Db::Database *db = Globals::database()) {
-        Db::Cursor rows(*db,
-                        QStringLiteral("SELECT rowid, id_osoba, ilosc, data FROM ludzie_last "
-                                       "WHERE miesiac=? ORDER BY rowid"),
-                        {monthKey(shown)});
-        // The grid holds exactly the people of the chosen group: rows of others,
-        // and of people no longer in the table, are not shown. Of a person's
-        // several rows the generation takes the first one's date and the sum of
-        // the counts: so does the grid.
-        QList<qint64> sums(m_rows.size());
-        while (rows.next()) {
-            const std::optional<qint64> person = rows.wholeNumber(1);
-            const int row = person ? rowOfPerson(*person) : -1;
-            if (row < 1)
-                continue;
-            RowState &state = m_rows[row - 1];
-            const QVariant ilosc = rows.value(2);
-            if (!ilosc.isNull())
-                sums[row - 1] += Db::Values::integer(ilosc);
-            state.rowIds.append(rows.integer(0));
-            if (state.rowIds.size() > 1) {
-                state.shown.ilosc = sums[row - 1];
-                m_lista->setText(row, 2, QString::number(sums[row - 1]));
-                continue;
-            }
-            // Kept as read: a value the planner leaves alone is written back so.
-            state.shown = {ilosc, rows.value(3)};
-            const QString stored = rows.text(3);
-            const std::optional<DateTimeText::Value> when = DateTimeText::parse(stored);
-            // A text that is no date is shown as it stands.
-            m_lista->setText(row, 1, when ? shownDate(when->date, when->time) : stored);
-            m_lista->setText(row, 2, rows.text(2));
-            m_dates[row - 1] = when;
+    // The grid holds exactly the people of the chosen group: rows of others,
+    // and of people no longer in the table, are not shown. Of a person's
+    // several rows the generation takes the first one's date and the sum of
+    // the counts: so does the grid.
+    QList<qint64> sums(m_rows.size());
+    for (const MonthRow &stored : rows) {
+        const int row = stored.person ? rowOfPerson(*stored.person) : -1;
+        if (row < 1)
+            continue;
+        RowState &state = m_rows[row - 1];
+        if (!stored.ilosc.isNull())
+            sums[row - 1] += Db::Values::integer(stored.ilosc);
+        state.rowIds.append(stored.rowId);
+        if (state.rowIds.size() > 1) {
+            state.shown.ilosc = sums[row - 1];
+            m_lista->setText(row, 2, QString::number(sums[row - 1]));
+            continue;
         }
-        if (rows.failed())
-            Messages::critical(db->errorString());
+        // Kept as read: a value the planner leaves alone is written back so.
+        state.shown = {stored.ilosc, stored.data};
+        const QString text = Db::Values::text(stored.data);
+        const std::optional<DateTimeText::Value> when = DateTimeText::parse(text);
+        // A text that is no date is shown as it stands.
+        m_lista->setText(row, 1, when ? shownDate(when->date, when->time) : text);
+        m_lista->setText(row, 2, Db::Values::text(stored.ilosc));
+        m_dates[row - 1] = when;
     }
-    m_loadedMonth = QDate(shown.year(), shown.month(), 1);
+    m_loadedMonth = QDate(month.year(), month.month(), 1);
     m_changed = false;
 
     if (m_lista->rows() > 1) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/DateTimeText.h"
+#include "core/ui/FilledDialog.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -18,11 +18,17 @@ class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 
+namespace Db {
+class Database;
+}
+
 // The carried-over counts (ludzie_last): for one group (or everybody) and
 // one month, each person's number of duties and the time of the last one.
 // The planner corrects them in place, stores the month for the shown group,
-// or deletes the whole month's rows. Opened from the people window.
-class LastDane : public QDialog
+// or deletes the whole month's rows. Opened from the people window. When a
+// read fails, the grid keeps the group and month it shows; when it fails as
+// the window is made, the window does not come up.
+class LastDane : public FilledDialog
 {
     Q_OBJECT
 
@@ -30,10 +36,12 @@ public:
     explicit LastDane(QWidget *parent = nullptr);
     ~LastDane() override;
 
-    // Fills the group list anew and shows its first entry, "(Wszystkie)".
-    void GetGrupy();
-    // Shows the people of the group list's entry, after offering to save edits.
-    void chooseGroup(int index);
+    // Fills the group list anew and shows its first entry, "(Wszystkie)";
+    // false, after telling the user why, when a read failed.
+    bool GetGrupy();
+    // Shows the people of the group list's entry, after offering to save
+    // edits; false when the edits are kept or a read failed.
+    bool chooseGroup(int index);
     // Shows another month (its day does not count).
     void setMonth(const QDate &date);
     // Reads the shown month's rows into the grid, after offering to save edits.
@@ -74,6 +82,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A row of ludzie_last as stored.
+    struct MonthRow
+    {
+        qint64 rowId;
+        std::optional<qint64> person;
+        QVariant ilosc;
+        QVariant data;
+    };
+    // The month's rows in stored order; none, after telling the user why,
+    // when they cannot be read.
+    static std::optional<QList<MonthRow>> readMonth(Db::Database &db, const QDate &month);
+    // The month's rows into the grid's rows of their people.
+    void showMonth(const QDate &month, const QList<MonthRow> &rows);
     // A person's record of the month, as the generation reads it.
     struct StoredRow
     {

@@ -20,10 +20,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
-#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -88,72 +88,6 @@ QStringList textsOf(const QTreeWidgetItem *row)
 
 } // namespace
 
-// Which texts the list draws on one line as high as its font's own: a line
-// break starts another line, and a character the font lacks comes from
-// another font, whose line may be higher. While the texts of every row are
-// such (and every row has the one picture), all rows are as high as the
-// first, and the list need not lay out every row's texts to find its height.
-class ListWindow::OneLine
-{
-public:
-    explicit OneLine(const QFont &font) : m_font(font), m_known(0x10000, Unknown)
-    {
-        m_own = lineOf(QString());
-    }
-
-    const QFont &font() const { return m_font; }
-
-    bool holds(const QStringList &texts)
-    {
-        return std::all_of(texts.cbegin(), texts.cend(),
-                           [this](const QString &text) { return holds(text); });
-    }
-
-private:
-    enum Known : quint8 { Unknown, Yes, No };
-    struct Line
-    {
-        qreal ascent = 0;
-        qreal descent = 0;
-        bool operator==(const Line &) const = default;
-    };
-
-    bool holds(QStringView text)
-    {
-        for (const QChar c : text) {
-            quint8 &known = m_known[c.unicode()];
-            if (known == Unknown)
-                known = measure(c) ? Yes : No;
-            if (known == No)
-                return false;
-        }
-        return true;
-    }
-
-    bool measure(QChar c) const
-    {
-        return NameListDelegate::staysOnLine(c) && lineOf(QString(c)) == m_own;
-    }
-
-    Line lineOf(const QString &text) const
-    {
-        QTextLayout layout(text, m_font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        Line result;
-        if (line.isValid()) {
-            line.setLineWidth(1e6);
-            result = {line.ascent(), line.descent()};
-        }
-        layout.endLayout();
-        return result;
-    }
-
-    QFont m_font;
-    Line m_own;
-    std::vector<quint8> m_known; // by UTF-16 unit
-};
-
 class ListWindow::Controls
 {
 public:
@@ -163,7 +97,7 @@ public:
 
 ListWindow::ListWindow(const QString &table, const QIcon &rowIcon, SortStart sortStart,
                        QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Controls>()), m_table(table),
+    : FilledDialog(parent), m_ui(std::make_unique<Controls>()), m_table(table),
       m_rowIcon(QVariant::fromValue(rowIcon)),
       m_sortRecorded(sortStart == SortStart::FirstColumnRecorded)
 {}
@@ -227,7 +161,8 @@ void ListWindow::load()
     m_ui->flatHeader.Attach(m_lista);
     m_ui->flatHeader.ThinBorder(m_lista, true);
     Module1::LoadListViewColumns(this);
-    refill();
+    if (!refill())
+        keepClosed();
 }
 
 void ListWindow::showEvent(QShowEvent *event)
@@ -306,11 +241,19 @@ void ListWindow::endFill(int fallbackColumn)
     updateUniformHeights();
 }
 
+// While the texts of every row are drawn on one line of the list's font (and
+// every row has the one picture), all rows are as high as the first, and the
+// list need not lay out every row's texts to find its height: at 20,000
+// people, End in the list takes 2 ms of processor time against 65.
 bool ListWindow::isOddRow(const QStringList &texts)
 {
-    if (!m_oneLine || m_oneLine->font() != m_lista->font())
-        m_oneLine = std::make_unique<OneLine>(m_lista->font());
-    return !m_oneLine->holds(texts);
+    if (!m_face.isValid() || m_faceOf != m_lista->font()) {
+        m_faceOf = m_lista->font();
+        m_face = QRawFont::fromFont(m_faceOf);
+    }
+    return !std::all_of(texts.cbegin(), texts.cend(), [this](const QString &text) {
+        return NameListDelegate::onOwnLine(m_face, text);
+    });
 }
 
 void ListWindow::updateUniformHeights()
@@ -476,8 +419,10 @@ void ListWindow::answerPicker()
                 name += u' ' + rows.text(c);
             names.insert(id, name);
         }
-        if (rows.failed())
+        if (rows.failed()) {
             Messages::critical(db->errorString());
+            return;
+        }
         for (qint64 id : std::as_const(chosen)) {
             const auto name = names.constFind(id);
             if (name == names.constEnd())

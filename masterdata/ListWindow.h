@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/FilledDialog.h"
+
+#include <QFont>
 #include <QIcon>
 #include <QList>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,7 +21,8 @@ class ToolBarN;
 // What the people and duties windows share: a toolbar over one "Ogólne" tab
 // with the list of one table's rows, "Wybierz"/"Zamknij" below, sorting by a
 // header click, Enter or a double click to edit, and the picker's answer.
-class ListWindow : public QDialog
+// When its rows cannot be read as it is made, it does not come up.
+class ListWindow : public FilledDialog
 {
     Q_OBJECT
 
@@ -29,7 +33,8 @@ public:
     void setMyClass(SelectItem *picker);
     SelectItem *MyClass() const { return m_myClass; }
 
-    // Hands the selected rows still in the table to the picker, then closes.
+    // Hands the selected rows still in the table to the picker, then closes;
+    // when their names cannot be read, tells the user why and stays open.
     void answerPicker();
     // A click on the column's header: the same column again flips the order.
     void sortByColumn(int column);
@@ -58,7 +63,8 @@ protected:
 
     // Restores the column widths and fills the window.
     void load();
-    virtual void refill() = 0;
+    // False, after telling the user why, when a read failed.
+    virtual bool refill() = 0;
     // Opens the editor of the row with the id.
     virtual void editRow(qint64 id) = 0;
     // The table's columns whose texts, joined by blanks, follow "<id>;" in
@@ -93,9 +99,7 @@ private:
     void updateUniformHeights();
 
     class Controls;
-    class OneLine;
     std::unique_ptr<Controls> m_ui;
-    std::unique_ptr<OneLine> m_oneLine;
     const QString m_table;
     const QVariant m_rowIcon; // the picture of every row
     QTreeWidget *m_lista = nullptr;
@@ -109,4 +113,6 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     // Rows whose texts are not drawn on one line of the font's own height.
     int m_oddRows = 0;
+    QFont m_faceOf;  // the list's font, as m_face was made of it
+    QRawFont m_face; // its own glyphs, without the fonts standing in for it
 };

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <vector>
+
 namespace {
 
 const QString RootKey = QStringLiteral("ALL");
@@ -47,10 +49,10 @@ Ludzie::Ludzie(QWidget *parent)
     load();
 }
 
-void Ludzie::refill()
+bool Ludzie::refill()
 {
     m_currentKey.clear();
-    GetGrupy();
+    return GetGrupy();
 }
 
 Ludzie::~Ludzie() = default;
@@ -79,8 +81,10 @@ void Ludzie::buildUi()
     items->Add(QStringLiteral("lista"), QStringLiteral("Statystyki"), QStringLiteral("szablony"));
 
     connect(toolbar, &ToolBarN::ItemClick, this, &Ludzie::toolbarClick);
+    // A click on a node the tree could not show the people of leaves the
+    // node of the people shown current.
     connect(m_ui->tvKat, &Kat::NodeClick, this, [this](QTreeWidgetItem *node) {
-        if (node)
+        if (node && node == m_ui->tvKat->SelectedItem())
             nodeClick(KatNodes::key(node));
     });
     // The list follows the current node however it became current: arrow
@@ -108,8 +112,16 @@ QString Ludzie::selectedNodeKey() const
     return KatNodes::key(m_ui->tvKat->SelectedItem());
 }
 
-void Ludzie::GetGrupy()
+bool Ludzie::GetGrupy()
 {
+    Db::Database *db = database();
+    std::unique_ptr<Db::Recordset> rs =
+        db ? db->openQuery(QStringLiteral("SELECT * FROM grupy ORDER BY nazwa COLLATE POLISH"))
+           : nullptr;
+    if (db && !rs) {
+        Messages::critical(db->errorString());
+        return false;
+    }
     Kat *tree = m_ui->tvKat;
     KatNodes &nodes = tree->Nodes();
     const QScopedValueRollback<bool> rebuilding(m_rebuildingTree, true);
@@ -120,21 +132,12 @@ void Ludzie::GetGrupy()
     QTreeWidgetItem *root =
         nodes.Add(QString(), tvwFirst, RootKey, QStringLiteral("Wszystkie"), one, two);
     tree->setSelectedItem(root);
-
-    if (Db::Database *db = database()) {
-        auto rs =
-            db->openQuery(QStringLiteral("SELECT * FROM grupy ORDER BY nazwa COLLATE POLISH"));
-        if (!rs) {
-            Messages::critical(db->errorString());
-        } else {
-            for (; !rs->eof(); rs->moveNext())
-                nodes.Add(RootKey, tvwChild, Module1::KeyFromId(rs->integer(QStringLiteral("id"))),
-                          rs->text(QStringLiteral("nazwa")), one, two);
-        }
-    }
+    for (; rs && !rs->eof(); rs->moveNext())
+        nodes.Add(RootKey, tvwChild, Module1::KeyFromId(rs->integer(QStringLiteral("id"))),
+                  rs->text(QStringLiteral("nazwa")), one, two);
     root->setExpanded(true);
     tree->setVisible(true);
-    showPeople(RootKey, true);
+    return showPeople(RootKey, true);
 }
 
 void Ludzie::nodeClick(const QString &key)
@@ -142,13 +145,16 @@ void Ludzie::nodeClick(const QString &key)
     showPeople(key, false);
 }
 
-void Ludzie::showPeople(const QString &key, bool force)
+bool Ludzie::showPeople(const QString &key, bool force)
 {
     if (!force && key == m_currentKey)
-        return;
-    QTreeWidget *list = lista();
-    beginFill();
-
+        return true;
+    struct Person
+    {
+        qint64 id;
+        QString nazwisko, imie, stopien;
+    };
+    std::vector<Person> people;
     if (Db::Database *db = database()) {
         // The list sorts the rows once, as Polish readers order surnames.
         QString sql = QStringLiteral("SELECT id, nazwisko, imie, stopien FROM ludzie");
@@ -159,15 +165,26 @@ void Ludzie::showPeople(const QString &key, bool force)
         }
         Db::Cursor rows(*db, sql, params);
         while (rows.next())
-            ListAddItem(rows.integer(0), rows.text(1), rows.text(2), rows.text(3));
-        if (rows.failed())
+            people.push_back({rows.integer(0), rows.text(1), rows.text(2), rows.text(3)});
+        if (rows.failed()) {
             Messages::critical(db->errorString());
+            if (QTreeWidgetItem *shown = m_ui->tvKat->Nodes().Item(m_currentKey)) {
+                const QScopedValueRollback<bool> rebuilding(m_rebuildingTree, true);
+                m_ui->tvKat->setSelectedItem(shown);
+            }
+            return false;
+        }
     }
+    QTreeWidget *list = lista();
+    beginFill();
+    for (const Person &person : people)
+        ListAddItem(person.id, person.nazwisko, person.imie, person.stopien);
     endFill(0);
     if (list->topLevelItemCount() > 0) {
         list->setCurrentItem(list->topLevelItem(0));
     }
     m_currentKey = key;
+    return true;
 }
 
 void Ludzie::ListAddItem(qint64 id, const QString &nazwisko, const QString &imie,
@@ -279,8 +296,8 @@ void Ludzie::toolbarClick(const QString &key)
         }
         Ludzie_item editor(this);
         editor.setPeopleWindow(this);
-        editor.SetNew(Module1::IdFromKey(nodeKey));
-        showModal(editor);
+        if (editor.SetNew(Module1::IdFromKey(nodeKey)))
+            showModal(editor);
         lista()->setFocus();
     } else if (key == QLatin1String("edit")) {
         editSelected();

@@ -19,8 +19,9 @@ public:
     explicit Ludzie(QWidget *parent = nullptr);
     ~Ludzie() override;
 
-    // Rebuilds the group tree and lists every person.
-    void GetGrupy();
+    // Rebuilds the group tree and lists every person; false, after telling
+    // the user why and with nothing changed, when a read failed.
+    bool GetGrupy();
     // Appends a row; with select the new row becomes the only selected one.
     void ListAddItem(qint64 id, const QString &nazwisko, const QString &imie,
                      const QString &stopien, bool select = false);
@@ -40,13 +41,16 @@ public:
     Kat *tvKat() const;
 
 protected:
-    void refill() override;
+    bool refill() override;
     void editRow(qint64 id) override;
     QStringList pickerColumns() const override;
 
 private:
     void buildUi();
-    void showPeople(const QString &key, bool force);
+    // Lists the people of the node's group; false, after telling the user
+    // why, when they cannot be read: the list keeps the people it shows and
+    // the tree their node.
+    bool showPeople(const QString &key, bool force);
 
     class Controls;
     std::unique_ptr<Controls> m_ui;

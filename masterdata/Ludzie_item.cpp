@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -62,17 +63,6 @@ Ludzie_item::Ludzie_item(QWidget *parent) : QDialog(parent), m_ui(std::make_uniq
     Module1::FlatControls(this, QStringLiteral("TextBox"));
     Module1::FlatControls(this, QStringLiteral("ListBox"));
 
-    // Loading: the ranks and the privilege choices.
-    if (Db::Database *db = Globals::database()) {
-        auto rs =
-            db->openQuery(QStringLiteral("SELECT * FROM stopnie ORDER BY nazwa COLLATE POLISH"));
-        if (rs) {
-            for (; !rs->eof(); rs->moveNext())
-                m_ui->poleStopien->addItem(rs->text(QStringLiteral("nazwa")));
-        }
-    }
-    m_ui->poleStopien->setCurrentIndex(-1);
-    m_ui->poleStopien->setEditText(QString());
     m_ui->polePrzywilej->addItems({PrivilegeNone, PrivilegeFull});
     setMonth(Clock::today());
     // Typing starts in the surname, not on the tab bar.
@@ -151,8 +141,8 @@ void Ludzie_item::buildUi()
     connect(m_ui->lZw, &QListWidget::itemDoubleClicked, this, &Ludzie_item::editAbsence);
     const auto monthChanged = [this] {
         m_ui->poleMonth->setEnabled(m_ui->monthOn->isChecked());
-        if (m_personId != -1)
-            FillAbsences();
+        if (m_personId != -1 && !FillAbsences())
+            showMonthFields(m_listedMonth);
     };
     connect(m_ui->monthOn, &QCheckBox::toggled, this, monthChanged);
     connect(m_ui->poleMonth, &MonthEdit::dateChanged, this, monthChanged);
@@ -168,14 +158,31 @@ QListWidget *Ludzie_item::absenceList() const
 void Ludzie_item::setMonth(const QDate &month)
 {
     // One refill at the end, not one per field.
-    const qint64 id = m_personId;
-    m_personId = -1;
+    showMonthFields(month);
+    if (m_personId != -1 && !FillAbsences())
+        showMonthFields(m_listedMonth);
+}
+
+void Ludzie_item::showMonthFields(const QDate &month)
+{
+    const QSignalBlocker blockBox(m_ui->monthOn);
+    const QSignalBlocker blockMonth(m_ui->poleMonth);
     if (month.isValid())
         m_ui->poleMonth->setDate(month);
     m_ui->monthOn->setChecked(month.isValid());
-    m_personId = id;
-    if (m_personId != -1)
-        FillAbsences();
+    m_ui->poleMonth->setEnabled(month.isValid());
+}
+
+bool Ludzie_item::loadRanks()
+{
+    const std::optional<QStringList> names = MasterData::ranks();
+    if (!names)
+        return false;
+    m_ui->poleStopien->clear();
+    m_ui->poleStopien->addItems(*names);
+    m_ui->poleStopien->setCurrentIndex(-1);
+    m_ui->poleStopien->setEditText(QString());
+    return true;
 }
 
 QDate Ludzie_item::month() const
@@ -185,6 +192,8 @@ QDate Ludzie_item::month() const
 
 bool Ludzie_item::GetInfo(qint64 id)
 {
+    if (!loadRanks())
+        return false;
     auto rs = MasterData::openRow(QStringLiteral("ludzie"), id, GoneText);
     if (!rs)
         return false;
@@ -197,18 +206,20 @@ bool Ludzie_item::GetInfo(qint64 id)
     m_groupId = rs->integer(QStringLiteral("id_grupa"));
     m_personId = id;
     m_ui->tabs->setTabEnabled(1, true);
-    FillAbsences();
-    return true;
+    return FillAbsences();
 }
 
-void Ludzie_item::SetNew(qint64 groupId)
+bool Ludzie_item::SetNew(qint64 groupId)
 {
+    if (!loadRanks())
+        return false;
     m_personId = -1;
     m_groupId = groupId;
     m_ui->polePlec->setCurrentIndex(0);
     m_ui->polePrzywilej->setCurrentIndex(0);
     m_ui->tabs->setTabEnabled(1, false);
     m_ui->lZw->clear();
+    return true;
 }
 
 bool Ludzie_item::save()
@@ -259,12 +270,13 @@ bool Ludzie_item::save()
     return true;
 }
 
-void Ludzie_item::FillAbsences()
+bool Ludzie_item::FillAbsences()
 {
-    m_ui->lZw->clear();
     Db::Database *db = Globals::database();
-    if (!db || m_personId == -1)
-        return;
+    if (!db || m_personId == -1) {
+        m_ui->lZw->clear();
+        return true;
+    }
     QString sql = QStringLiteral("SELECT id, od, \"do\", opis FROM zwolnienia "
                                  "WHERE id_item=? AND rodzaj=0");
     QVariantList params{QString::number(m_personId)};
@@ -283,7 +295,7 @@ void Ludzie_item::FillAbsences()
     auto rs = db->openQuery(sql, params);
     if (!rs) {
         Messages::critical(db->errorString());
-        return;
+        return false;
     }
     struct Line
     {
@@ -312,10 +324,13 @@ void Ludzie_item::FillAbsences()
         return a.from.isValid() && a.to.isValid() &&
                (!b.from.isValid() || !b.to.isValid() || a.from > b.from);
     });
+    m_ui->lZw->clear();
     for (const Line &line : std::as_const(lines)) {
         auto *entry = new QListWidgetItem(line.text, m_ui->lZw);
         entry->setData(IdRole, line.id);
     }
+    m_listedMonth = shown;
+    return true;
 }
 
 void Ludzie_item::zwButtonClick(const QString &key)

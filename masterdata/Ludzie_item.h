@@ -9,7 +9,8 @@ class Ludzie;
 class QListWidget;
 
 // The person editor: one row of ludzie and the person's absences of a month.
-// Call GetInfo() or SetNew() before showing it; it closes itself on a save.
+// Call GetInfo() or SetNew() before showing it, and show it only when they
+// succeed; it closes itself on a save.
 class Ludzie_item : public QDialog
 {
     Q_OBJECT
@@ -21,21 +22,25 @@ public:
     // The people window whose list follows a save; may stay unset. Not owned.
     void setPeopleWindow(Ludzie *window) { m_peopleWindow = window; }
 
-    // Loads an existing person; false (after telling the user) when the person is gone.
+    // Loads an existing person; false (after telling the user) when the
+    // person is gone or cannot be read.
     bool GetInfo(qint64 id);
-    // Prepares a new person of the group.
-    void SetNew(qint64 groupId);
+    // Prepares a new person of the group; false (after telling the user)
+    // when the ranks cannot be read.
+    bool SetNew(qint64 groupId);
 
     qint64 personId() const { return m_personId; }
 
     // The month whose absences are listed; an invalid date lists them all.
+    // When they cannot be read, the list and the month stay as they were.
     void setMonth(const QDate &month);
     QDate month() const;
 
     // "Zapisz": true when the person was stored and the window closed.
     bool save();
-    // The absence list refilled for the person and the month.
-    void FillAbsences();
+    // The absence list refilled for the person and the month; false, after
+    // telling the user why and with the list as it was, when they cannot be read.
+    bool FillAbsences();
     // The absence tab's buttons: "add", "edit", "del".
     void zwButtonClick(const QString &key);
 
@@ -47,6 +52,9 @@ protected:
 
 private:
     void buildUi();
+    bool loadRanks();
+    // The month fields set, the absences not read again.
+    void showMonthFields(const QDate &month);
     void editAbsence();
     void deleteAbsences();
 
@@ -55,4 +63,5 @@ private:
     Ludzie *m_peopleWindow = nullptr;
     qint64 m_personId = -1;
     qint64 m_groupId = 0;
+    QDate m_listedMonth; // of the absences in the list; invalid: all of them
 };

@@ -95,6 +95,23 @@ std::unique_ptr<Db::Recordset> openRow(const QString &table, qint64 id, const QS
     return rs;
 }
 
+std::optional<QStringList> ranks()
+{
+    Db::Database *db = Globals::database();
+    if (!db)
+        return QStringList();
+    auto rs =
+        db->openQuery(QStringLiteral("SELECT nazwa FROM stopnie ORDER BY nazwa COLLATE POLISH"));
+    if (!rs) {
+        Messages::critical(db->errorString());
+        return std::nullopt;
+    }
+    QStringList names;
+    for (; !rs->eof(); rs->moveNext())
+        names << rs->text(QStringLiteral("nazwa"));
+    return names;
+}
+
 std::unique_ptr<Db::Recordset> openForNew(const QString &table)
 {
     return openWhere(table, QStringLiteral("0"), {});

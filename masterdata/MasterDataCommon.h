@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -51,6 +52,9 @@ std::unique_ptr<Db::Recordset> openTable(const QString &table);
 // The row of the table with the id, alone, positioned on it and editable; null
 // (after goneText) when the row is not there any more.
 std::unique_ptr<Db::Recordset> openRow(const QString &table, qint64 id, const QString &goneText);
+// The ranks (stopnie) in Polish order; none, after telling the user why, when
+// they cannot be read. Without a database, none are stored.
+std::optional<QStringList> ranks();
 // The table's columns without its rows, to add a row (addNew) without reading
 // the others; null after telling the user why it did not open.
 std::unique_ptr<Db::Recordset> openForNew(const QString &table);

@@ -128,7 +128,7 @@ public:
     BlueCommand *buttonClose = nullptr;
 };
 
-Opcje::Opcje(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Controls>())
+Opcje::Opcje(QWidget *parent) : FilledDialog(parent), m_ui(std::make_unique<Controls>())
 {
     setObjectName(QStringLiteral("Opcje"));
     setWindowTitle(QStringLiteral("Opcje"));
@@ -136,7 +136,8 @@ Opcje::Opcje(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Controls>
     Module1::FlatControls(this, QStringLiteral("TextBox"));
     Module1::FlatControls(this, QStringLiteral("ListBox"));
     Module1::FlatControls(this, QStringLiteral("ListView"));
-    load();
+    if (!load())
+        keepClosed();
 }
 
 Opcje::~Opcje() = default;
@@ -288,10 +289,11 @@ void Opcje::buildUi()
     resize(520, 360);
 }
 
-void Opcje::load()
+bool Opcje::load()
 {
     m_loaded = true;
-    loadRanks();
+    if (!loadRanks())
+        return false;
     m_ui->lstCellShow->setCurrentRow(0);
 
     const clsOptions *options = Globals::options();
@@ -309,26 +311,23 @@ void Opcje::load()
     for (QLineEdit *box : m_ui->txtPass)
         box->clear();
     showPasswordState();
+    return true;
 }
 
-void Opcje::loadRanks()
+bool Opcje::loadRanks()
 {
+    const std::optional<QStringList> names = MasterData::ranks();
+    if (!names)
+        return false;
     QTreeWidget *list = m_ui->lvStopnie;
     list->clear();
-    Db::Database *db = Globals::database();
-    if (!db)
-        return;
-    auto rs = db->openQuery(QStringLiteral("SELECT * FROM stopnie ORDER BY nazwa COLLATE POLISH"));
-    if (!rs) {
-        Messages::critical(db->errorString());
-        return;
-    }
-    for (; !rs->eof(); rs->moveNext()) {
-        auto *row = new QTreeWidgetItem(list, {rs->text(QStringLiteral("nazwa"))});
+    for (const QString &name : *names) {
+        auto *row = new QTreeWidgetItem(list, {name});
         row->setFlags(row->flags() | Qt::ItemIsEditable);
     }
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
+    return true;
 }
 
 void Opcje::showPasswordState()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/FilledDialog.h"
+
 #include <QString>
 
 #include <memory>
@@ -9,8 +10,9 @@
 // priority, the program password, the minimum cell size of the roster grid
 // and the list of ranks (table stopnie). Every opening shows the stored
 // values afresh; nothing is written before "Zapisz", which checks the sizes
-// first and closes the window once everything is stored.
-class Opcje : public QDialog
+// first and closes the window once everything is stored. When the ranks
+// cannot be read, the window does not come up: "Zapisz" would store none.
+class Opcje : public FilledDialog
 {
     Q_OBJECT
 
@@ -29,8 +31,9 @@ protected:
 
 private:
     void buildUi();
-    void load();
-    void loadRanks();
+    // False, after telling the user why, when the ranks cannot be read.
+    bool load();
+    bool loadRanks();
     void showPasswordState();
     void insertPlaceholder();
     void toolbarClick(const QString &key);

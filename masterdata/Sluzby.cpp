@@ -25,9 +25,9 @@ Sluzby::Sluzby(QWidget *parent)
 
 Sluzby::~Sluzby() = default;
 
-void Sluzby::refill()
+bool Sluzby::refill()
 {
-    GetSluzby();
+    return GetSluzby();
 }
 
 void Sluzby::buildUi()
@@ -53,14 +53,16 @@ void Sluzby::buildUi()
     resize(560, 400);
 }
 
-void Sluzby::GetSluzby()
+bool Sluzby::GetSluzby()
 {
-    QTreeWidget *list = lista();
-    beginFill();
     Db::Database *db = Globals::database();
     auto rs = db ? db->openQuery(QStringLiteral("SELECT * FROM sluzby ORDER BY id")) : nullptr;
-    if (db && !rs)
+    if (db && !rs) {
         Messages::critical(db->errorString());
+        return false;
+    }
+    QTreeWidget *list = lista();
+    beginFill();
     for (; rs && !rs->eof(); rs->moveNext())
         ListAddItem(rs->integer(QStringLiteral("id")), rs->text(QStringLiteral("nazwa")),
                     rs->text(QStringLiteral("od")), int(rs->integer(QStringLiteral("okres"))),
@@ -68,6 +70,7 @@ void Sluzby::GetSluzby()
     endFill();
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
+    return true;
 }
 
 void Sluzby::ListAddItem(qint64 id, const QString &nazwa, const QString &od, int okres, int ilosc,

@@ -15,8 +15,9 @@ public:
     explicit Sluzby(QWidget *parent = nullptr);
     ~Sluzby() override;
 
-    // Refills the list from the database.
-    void GetSluzby();
+    // Refills the list from the database; false, after telling the user why
+    // and with the list as it was, when the duties cannot be read.
+    bool GetSluzby();
     // Appends a row; with select the new row becomes the only selected one.
     void ListAddItem(qint64 id, const QString &nazwa, const QString &od, int okres, int ilosc,
                      bool select = false);
@@ -28,7 +29,7 @@ public:
     void deleteSelected();
 
 protected:
-    void refill() override;
+    bool refill() override;
     void editRow(qint64 id) override;
     QStringList pickerColumns() const override;
 

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,7 +23,9 @@ void NameListDelegate::install(QListView *list)
     list->setItemDelegate(new NameListDelegate(list));
 }
 
-bool NameListDelegate::staysOnLine(QChar c)
+namespace {
+
+bool onOwnLine(const QRawFont &face, QChar c)
 {
     if (c.isSurrogate())
         return false;
@@ -32,8 +35,15 @@ bool NameListDelegate::staysOnLine(QChar c)
     case QChar::Separator_Paragraph:
         return false;
     default:
-        return true;
+        return face.supportsCharacter(c);
     }
+}
+
+} // namespace
+
+bool NameListDelegate::onOwnLine(const QRawFont &face, QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [&face](QChar c) { return ::onOwnLine(face, c); });
 }
 
 NameListDelegate::NameListDelegate(QListView *list)
@@ -74,9 +84,7 @@ qreal NameListDelegate::advance(QChar c) const
     float &known = m_advances[c.unicode()];
     if (std::isnan(known)) {
         known = NotOnTheLine;
-        // A character the font lacks comes from another font, whose line may
-        // be higher.
-        if (staysOnLine(c) && m_face.supportsCharacter(c))
+        if (::onOwnLine(m_face, c))
             known = float(QFontMetricsF(m_font).horizontalAdvance(c));
     }
     return known;

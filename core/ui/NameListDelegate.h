@@ -19,15 +19,22 @@ class QStyle;
 // fit (the widths of its characters, with room to spare, are narrower than
 // the list) is not measured: it is given that width, no wider than the list.
 // When the list narrows below a width so given, its rows are laid out again.
+//
+// What it buys, in processor time at 20,000 people against the style
+// measuring every row: the whole unit added in the cell editor 41 ms
+// against 103, in the rule editor 39 against 101, a rule of the whole unit
+// opened 22 against 79.
 class NameListDelegate : public QStyledItemDelegate
 {
 public:
     // Becomes list's delegate, owned by it.
     static void install(QListView *list);
 
-    // Whether the character may draw on a line of a font's own height: a
-    // line break starts another line, and half of a pair is no character.
-    static bool staysOnLine(QChar c);
+    // Whether text draws on one line of the font whose own glyphs face holds
+    // (QRawFont::fromFont): a line break starts another line, half of a pair
+    // is no character, and a character the font lacks comes from another
+    // font, whose line may be higher.
+    static bool onOwnLine(const QRawFont &face, QStringView text);
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 

@@ -51,25 +51,16 @@ SentenceDelegate::SentenceDelegate(QObject *parent) : QStyledItemDelegate(parent
 
 SentenceDelegate::~SentenceDelegate() = default;
 
-const SentenceDelegate::Kept *SentenceDelegate::find(const QString &text, const QFont &font,
+const SentenceDelegate::Kept &SentenceDelegate::kept(const QString &text, const QFont &font,
                                                      int width, Qt::LayoutDirection direction,
                                                      Qt::Alignment alignment) const
 {
     for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
         if ((*it)->holds(text, font, width, direction, alignment)) {
             std::rotate(m_kept.begin(), it, it + 1);
-            return m_kept.front().get();
+            return *m_kept.front();
         }
     }
-    return nullptr;
-}
-
-const SentenceDelegate::Kept &SentenceDelegate::kept(const QString &text, const QFont &font,
-                                                     int width, Qt::LayoutDirection direction,
-                                                     Qt::Alignment alignment) const
-{
-    if (const Kept *found = find(text, font, width, direction, alignment))
-        return *found;
     auto made = std::make_unique<Kept>();
     made->text = text;
     made->font = font;
@@ -100,8 +91,7 @@ const SentenceDelegate::Kept &SentenceDelegate::kept(const QString &text, const 
 }
 
 int SentenceDelegate::wrappedHeight(const QString &text, const QFont &font, int width,
-                                    Qt::LayoutDirection direction, Qt::Alignment alignment,
-                                    int atMost) const
+                                    Qt::LayoutDirection direction, Qt::Alignment alignment) const
 {
     if (text.size() < KeptFrom || !laidOutAsItStands(text))
         return QFontMetrics(font)
@@ -109,36 +99,16 @@ int SentenceDelegate::wrappedHeight(const QString &text, const QFont &font, int 
             .height();
     // The same lines as boundingRect breaks, placed as it places them: each
     // after the font's leading, on a whole pixel.
-    const qreal leading = QFontMetricsF(font).leading();
-    const auto heightOf = [leading](const QTextLayout &layout, int lines) {
-        qreal height = -leading;
-        for (int i = 0; i < lines; ++i) {
-            const QTextLine line = layout.lineAt(i);
-            height += leading;
-            height = std::ceil(height);
-            height += line.ascent() + line.descent();
-        }
-        return int(std::ceil(height));
-    };
-    if (atMost < INT_MAX && !find(text, font, width, direction, alignment)) {
-        // A part at a time from the start: of a part's lines all but the last
-        // two are the whole text's, those may end where the part cuts a word.
-        for (qsizetype part = 4096; part < text.size(); part *= 4) {
-            QTextLayout layout(text.left(part), font);
-            QTextOption textOption;
-            textOption.setWrapMode(QTextOption::WordWrap);
-            layout.setTextOption(textOption);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-                line.setLineWidth(width);
-            layout.endLayout();
-            const int height = heightOf(layout, layout.lineCount() - 2);
-            if (height > atMost)
-                return height;
-        }
-    }
     const QTextLayout &layout = *kept(text, font, width, direction, alignment).layout;
-    return heightOf(layout, layout.lineCount());
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        height += leading;
+        height = std::ceil(height);
+        height += line.ascent() + line.descent();
+    }
+    return int(std::ceil(height));
 }
 
 void SentenceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

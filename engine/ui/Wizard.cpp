@@ -24,7 +24,7 @@ constexpr int SetIdRole = Qt::UserRole;
 
 } // namespace
 
-Wizard::Wizard(WizardHost &host, QWidget *parent) : QDialog(parent), m_host(host)
+Wizard::Wizard(WizardHost &host, QWidget *parent) : FilledDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("Wizard"));
     setWindowTitle(QStringLiteral("Kreator ustawień"));
@@ -52,7 +52,8 @@ Wizard::Wizard(WizardHost &host, QWidget *parent) : QDialog(parent), m_host(host
     DialogParts::layOut(*this, m_toolbar, tabs, buttons);
     resize(420, 380);
 
-    fillList();
+    if (!fillList())
+        keepClosed();
 }
 
 QString Wizard::newSetName(const QDate &today)
@@ -60,16 +61,16 @@ QString Wizard::newSetName(const QDate &today)
     return QStringLiteral("Nowe ustawienia z dnia ") + today.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-void Wizard::fillList()
+bool Wizard::fillList()
 {
     m_list->clear();
     Db::Database *db = Globals::database();
     if (!db)
-        return;
+        return true;
     auto rows = db->openTable(QStringLiteral("wizardlist"));
     if (!rows) {
         Messages::critical(db->errorString());
-        return;
+        return false;
     }
     for (; !rows->eof(); rows->moveNext()) {
         auto *item = new QListWidgetItem(rows->text(QStringLiteral("nazwa")), m_list);
@@ -77,6 +78,7 @@ void Wizard::fillList()
     }
     if (m_list->count() > 0 && m_list->currentRow() < 0)
         m_list->setCurrentRow(0);
+    return true;
 }
 
 bool Wizard::eventFilter(QObject *watched, QEvent *event)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/FilledDialog.h"
 #include "engine/ui/WizardHost.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <utility>
@@ -17,8 +17,9 @@ class ToolBarN;
 // The main window's toolbar item "kreator" opens it:
 //     Wizard wizard(*this, this);   // this: the Panel, a WizardHost
 //     wizard.exec();
-// Nothing is read back.
-class Wizard : public QDialog
+// Nothing is read back. When the sets cannot be read, the window does not
+// come up.
+class Wizard : public FilledDialog
 {
     Q_OBJECT
 
@@ -44,7 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillList();
+    // False, after telling the user why, when the sets cannot be read.
+    bool fillList();
 
     WizardHost &m_host;
     WizardUi::ModalRunner m_runner;

@@ -10,7 +10,6 @@
 #include "engine/ui/WizardItem.h"
 #include "platform/db/Database.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,20 +28,6 @@
 namespace {
 
 constexpr int RuleIdRole = Qt::UserRole;
-
-// The grid, its scroll bars brought up to date on demand.
-class RuleGrid : public QTableWidget
-{
-public:
-    using QTableWidget::QTableWidget;
-
-    void settleScrollBars()
-    {
-        updateGeometries();
-        QEvent request(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(this, &request);
-    }
-};
 
 } // namespace
 
@@ -66,7 +51,7 @@ WizardFile::WizardFile(WizardHost &host, QWidget *parent) : QDialog(parent), m_h
     m_name->installEventFilter(this);
     m_name->setFocus();
 
-    m_grid = new RuleGrid(0, 1, page);
+    m_grid = new QTableWidget(0, 1, page);
     m_grid->setObjectName(QStringLiteral("Lista"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Lista zdarzeń")});
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -82,18 +67,6 @@ WizardFile::WizardFile(WizardHost &host, QWidget *parent) : QDialog(parent), m_h
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     Module1::FlatBorder(m_grid);
     m_grid->installEventFilter(this);
-    m_grid->viewport()->installEventFilter(this);
-    // Sentences wrap anew whenever the column changes its width, once the
-    // window has its size. The header tells the new width before
-    // columnWidth() returns it.
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int width) {
-                if (column != 0)
-                    return;
-                ++m_columnResizes;
-                if (m_rowsFitted)
-                    fitRows(0, m_grid->rowCount() - 1, width);
-            });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this,
             [this] { Ui::guarded([this] { EditRule(); }); });
 
@@ -154,88 +127,53 @@ void WizardFile::appendRow(const WizItem &rule)
     auto *cell = new QTableWidgetItem(rule.MakeText());
     cell->setData(RuleIdRole, rule.ID().toLongLong());
     m_grid->setItem(row, 0, cell);
-    if (m_rowsFitted)
+    if (isVisible()) // else fitted as the window comes up
         fitRows(row, row);
 }
 
 // The sentence wrapped where the grid wraps it (inside the grid line and the
-// cell's text margins), with 120 twips to spare; past atMost a long sentence
-// is measured only so far.
-int WizardFile::rowHeightAt(int row, int columnWidth, int atMost) const
+// cell's text margins), with 120 twips to spare.
+int WizardFile::rowHeightAt(int row, int columnWidth) const
 {
-    const QTableWidgetItem *cell = m_grid->item(row, 0);
-    if (!cell)
-        return m_grid->rowHeight(row);
     const int margin =
         m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
     const int width = std::max(1, columnWidth - (m_grid->showGrid() ? 1 : 0) - 2 * margin);
     const int height =
-        m_sentences->wrappedHeight(cell->text(), m_grid->font(), width, m_grid->layoutDirection(),
-                                   Qt::AlignLeft | Qt::AlignVCenter, atMost);
+        m_sentences->wrappedHeight(m_grid->item(row, 0)->text(), m_grid->font(), width,
+                                   m_grid->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
     return height + int(std::nearbyint(120.0 * logicalDpiY() / 1440.0));
 }
 
+// At the column's width (-1: as the grid has it now).
 void WizardFile::fitRows(int first, int last, int columnWidth)
 {
-    if (first > last)
-        return;
     if (columnWidth < 0)
         columnWidth = m_grid->columnWidth(0);
-    // Rows that come out taller than the grid bring its scroll bar up, which
-    // narrows the column: a long sentence is then measured at that width
-    // alone, not first at this one as well.
-    QScrollBar *bar = m_grid->verticalScrollBar();
-    if (!bar->isVisible() && m_grid->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
-        const int room = m_grid->viewport()->height();
-        QList<int> heights;
-        int total = 0;
-        for (int row = 0; row < m_grid->rowCount(); ++row) {
-            const bool fitted = row >= first && row <= last;
-            const int height = fitted ? rowHeightAt(row, columnWidth, room) : 0;
-            if (fitted)
-                heights.append(height);
-            total += fitted ? height : m_grid->rowHeight(row);
-        }
-        if (total > room) {
-            for (int row = first; row <= last; ++row)
-                m_grid->setRowHeight(row, heights.at(row - first));
-            const int resizes = m_columnResizes;
-            static_cast<RuleGrid *>(m_grid)->settleScrollBars();
-            if (m_columnResizes != resizes)
-                return; // every row was fitted to the column's new width
-        }
-    }
     for (int row = first; row <= last; ++row)
         m_grid->setRowHeight(row, rowHeightAt(row, columnWidth));
 }
 
-// Rows are fitted once the window has come up: while it does, the column
-// takes several widths.
-void WizardFile::fitRowsOnceShown()
+// The header tells the new width before columnWidth() returns it.
+void WizardFile::columnResized(int column, int, int width)
 {
-    if (m_rowsFitted || !m_grid->isVisible())
-        return;
-    m_rowsFitted = true;
-    fitRows(0, m_grid->rowCount() - 1);
+    if (column == 0)
+        fitRows(0, m_grid->rowCount() - 1, width);
 }
 
+// Rows are fitted once the window is up: the column has its width.
 void WizardFile::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    QMetaObject::invokeMethod(this, &WizardFile::fitRowsOnceShown, Qt::QueuedConnection);
-}
-
-void WizardFile::hideEvent(QHideEvent *event)
-{
-    QDialog::hideEvent(event);
-    m_rowsFitted = false;
+    // From now on sentences wrap anew whenever the column changes its width;
+    // before, the column took the widths of a page not laid out yet.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &WizardFile::columnResized, Qt::UniqueConnection);
+    fitRows(0, m_grid->rowCount() - 1);
 }
 
 bool WizardFile::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && !m_rowsFitted && watched == m_grid->viewport()) {
-        fitRowsOnceShown();
-    } else if (watched == m_name && event->type() == QEvent::FocusIn) {
+    if (watched == m_name && event->type() == QEvent::FocusIn) {
         // After the click that gave the focus has placed the cursor.
         QTimer::singleShot(0, m_name, &QLineEdit::selectAll);
     } else if (watched == m_grid && DialogParts::isEnterPress(event)) {
@@ -308,8 +246,7 @@ void WizardFile::EditRule()
         return;
     m_rules[row] = rule;
     m_grid->item(row, 0)->setText(rule.MakeText());
-    if (m_rowsFitted)
-        fitRows(row, row);
+    fitRows(row, row);
 }
 
 void WizardFile::DeleteRule()

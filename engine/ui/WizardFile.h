@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <climits>
 #include <utility>
 
 class QLineEdit;
@@ -58,14 +57,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void appendRow(const WizItem &rule);
-    int rowHeightAt(int row, int columnWidth, int atMost = INT_MAX) const;
-    // At the column's width (-1: as the grid has it now).
+    int rowHeightAt(int row, int columnWidth) const;
     void fitRows(int first, int last, int columnWidth = -1);
-    void fitRowsOnceShown();
+    void columnResized(int column, int oldWidth, int width);
     bool scrollWithinCurrentRule(int key);
     bool write(QString *error);
 
@@ -77,7 +74,5 @@ private:
     QLineEdit *m_name = nullptr;
     QTableWidget *m_grid = nullptr;
     SentenceDelegate *m_sentences = nullptr;
-    bool m_rowsFitted = false; // the window is up: rows follow the column's width
-    int m_columnResizes = 0;
     ToolBarN *m_toolbar = nullptr;
 };

@@ -59,6 +59,8 @@ const Known &known()
             QString polish;
         } own[] = {
             {"QSaveFile", "Filename refers to a directory", folder},
+            {"QSaveFile", "Existing file %1 is not writable",
+             QStringLiteral("Plik jest tylko do odczytu")},
             {"QFile", "Destination file exists", QStringLiteral("Plik już istnieje")},
         };
         for (const auto &entry : own) {
@@ -68,6 +70,19 @@ const Known &known()
         return list;
     }();
     return table;
+}
+
+// Whether the system's text holds a known one, where "%1" (the file's name
+// in Qt's own texts) stands for any text.
+bool holds(const QString &systemText, QStringView known)
+{
+    const qsizetype name = known.indexOf(u"%1");
+    if (name < 0)
+        return systemText.contains(known, Qt::CaseInsensitive);
+    const QStringView before = known.left(name);
+    const qsizetype at = systemText.indexOf(before, 0, Qt::CaseInsensitive);
+    return at >= 0 &&
+           systemText.indexOf(known.mid(name + 2), at + before.size(), Qt::CaseInsensitive) >= 0;
 }
 
 QString categoryReason(QFileDevice::FileError error)
@@ -110,7 +125,7 @@ QString categoryReason(QFileDevice::FileError error)
 QString reason(QFileDevice::FileError error, const QString &systemText)
 {
     for (const auto &[text, translated] : known()) {
-        if (!text.isEmpty() && systemText.contains(text, Qt::CaseInsensitive))
+        if (!text.isEmpty() && holds(systemText, text))
             return translated;
     }
     const QString polish = categoryReason(error);

@@ -13,7 +13,9 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "tests/support/FailingDatabase.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/TestDatabase.h"
 
@@ -23,6 +25,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -34,6 +37,8 @@
 #include <memory>
 
 namespace {
+
+using Kind = TestSupport::FailingDatabase::Kind;
 
 const QChar Nul(u'\0');
 
@@ -213,6 +218,8 @@ void addGroupAbsence(Host &host, WizardItem &editor, const QString &group, const
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class TestWizard : public QObject
 {
@@ -853,6 +860,44 @@ private Q_SLOTS:
         QCOMPARE(wizard.List1()->currentRow(), 0);
     }
 
+    // A database that cannot be read, locked by another program or cut
+    // short: the list of sets does not come up as if there were none, nor a
+    // set's editor as if the set had no rules; the planner reads why.
+    void failingDatabase_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("oneSet");
+        for (const auto &[kind, name] :
+             {std::pair{Kind::Locked, "locked"}, std::pair{Kind::Truncated, "cut short"}}) {
+            QTest::addRow("rule sets opened, %s", name) << kind << false;
+            QTest::addRow("a set opened, %s", name) << kind << true;
+        }
+    }
+    void failingDatabase()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, oneSet);
+        storeOldSet();
+        Host host;
+        std::unique_ptr<Wizard> wizard;
+        if (oneSet) {
+            wizard = std::make_unique<Wizard>(host);
+            QVERIFY(Keyboard::showActive(*wizard));
+        }
+        TestSupport::FailingDatabase failing(kind, db().path());
+        QVERIFY(failing.isActive());
+        if (!oneSet)
+            wizard = std::make_unique<Wizard>(host);
+        const QStringList shown = Modal::windowsComingUp([&] {
+            if (oneSet)
+                QVERIFY(clickItem(*wizard, QStringLiteral("edit")));
+            else
+                wizard->exec();
+        });
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(Messages::shown(), QStringList{TestSupport::FailingDatabase::reason(kind)});
+    }
+
     // Create, rename and delete through the list.
     void createRenameDelete()
     {
@@ -1034,8 +1079,7 @@ private Q_SLOTS:
     }
 
     // A long sentence measures as QFontMetrics measures it wrapped, in fonts
-    // of each kind of leading; measured only so far, it comes out above
-    // that much and no higher than whole.
+    // of each kind of leading.
     void longSentenceMeasured_data()
     {
         QTest::addColumn<QString>("family");
@@ -1064,16 +1108,10 @@ private Q_SLOTS:
         const int whole = QFontMetrics(font)
                               .boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, text)
                               .height();
-        for (const int atMost : {100, INT_MAX}) {
-            SentenceDelegate sentences;
-            const int measured = sentences.wrappedHeight(text, font, width, Qt::LeftToRight,
-                                                         Qt::AlignLeft | Qt::AlignVCenter, atMost);
-            if (atMost == INT_MAX)
-                QCOMPARE(measured, whole);
-            else
-                QVERIFY2(measured > atMost && measured <= whole,
-                         qPrintable(QStringLiteral("%1 of %2").arg(measured).arg(whole)));
-        }
+        SentenceDelegate sentences;
+        QCOMPARE(sentences.wrappedHeight(text, font, width, Qt::LeftToRight,
+                                         Qt::AlignLeft | Qt::AlignVCenter),
+                 whole);
     }
 
     // The rule editor's list sizes its rows as the style does: a name too
@@ -1107,6 +1145,41 @@ private Q_SLOTS:
             QTest::keyClick(names, Qt::Key_End);
             QVERIFY(drawnAsPlain(*names));
             QTest::keyClick(names, Qt::Key_PageUp);
+            QVERIFY(drawnAsPlain(*names));
+        }
+    }
+
+    // The rule editor's lists follow the desktop's font as it changes under
+    // an open window: rows as high and as wide as the style makes them in the
+    // new font, larger and smaller.
+    void listRowsFollowTheFont()
+    {
+        QStringList people;
+        for (int i = 1; i <= 60; ++i)
+            people << QStringLiteral("%1;Nazwisko%1 Jan").arg(i);
+        people << QStringLiteral("901;Dwa\nwiersze");
+        WizItem rule;
+        rule.setKind(5);
+        rule.setArgument1(list(people));
+        rule.setArgument2(QStringLiteral("5;Patrol"));
+        rule.setDates(QStringLiteral("1;31;1-31"));
+        Host host;
+        WizardItem editor(host);
+        editor.setMyItem(&rule);
+        editor.GetInfo();
+        editor.resize(640, 640);
+        QVERIFY(Keyboard::showActive(editor));
+        QListWidget *names = editor.List1(WizardItem::Subjects);
+        QVERIFY(drawnAsPlain(*names));
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        for (const qreal points : {desktop.pointSizeF() * 2.5, desktop.pointSizeF() * 0.8}) {
+            QFont changed = desktop;
+            changed.setPointSizeF(points);
+            QApplication::setFont(changed);
+            QTRY_COMPARE(names->font(), changed);
+            QVERIFY2(drawnAsPlain(*names), qPrintable(QStringLiteral("at %1 points").arg(points)));
+            QTest::keyClick(names, Qt::Key_End);
             QVERIFY(drawnAsPlain(*names));
         }
     }

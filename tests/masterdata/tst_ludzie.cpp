@@ -11,9 +11,11 @@
 #include "tests/support/Mouse.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -42,6 +44,20 @@ QTreeWidgetItem *nodeWithKey(const Ludzie &window, const QString &key)
 [[nodiscard]] bool clickNode(const Ludzie &window, const QString &key)
 {
     return Mouse::clickRow(*window.tvKat()->tree(), nodeWithKey(window, key));
+}
+
+// Whether every row of the list is drawn as high as the list measures it.
+bool rowsAsMeasured(QTreeWidget &list, const QString &when)
+{
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        const QRect drawn = list.visualItemRect(list.topLevelItem(i));
+        if (drawn.height() != list.sizeHintForRow(i)) {
+            qWarning("%s: row %d drawn %d high, measured %d", qPrintable(when), i, drawn.height(),
+                     list.sizeHintForRow(i));
+            return false;
+        }
+    }
+    return true;
 }
 
 // The tree's text buttons: 0 "dodaj", 1 "edytuj", 2 "usuń".
@@ -282,17 +298,7 @@ private Q_SLOTS:
         TestLudzie window;
         QVERIFY(Keyboard::showActive(window));
         QTreeWidget *list = window.lista();
-        const auto measured = [list](const QString &when) {
-            for (int i = 0; i < list->topLevelItemCount(); ++i) {
-                const QRect drawn = list->visualItemRect(list->topLevelItem(i));
-                if (drawn.height() != list->sizeHintForRow(i)) {
-                    qWarning("%s: row %d drawn %d high, measured %d", qPrintable(when), i,
-                             drawn.height(), list->sizeHintForRow(i));
-                    return false;
-                }
-            }
-            return true;
-        };
+        const auto measured = [list](const QString &when) { return rowsAsMeasured(*list, when); };
         QTreeWidgetItem *twoLines = list->topLevelItem(3);
         QCOMPARE(twoLines->text(0), QStringLiteral("Nowicka\nWolska"));
         QVERIFY(measured(QStringLiteral("filled")));
@@ -318,6 +324,40 @@ private Q_SLOTS:
         QVERIFY(clickToolbarItem(window, QStringLiteral("del")));
         QCOMPARE(list->topLevelItemCount(), 4);
         QVERIFY(measured(QStringLiteral("deleted")));
+    }
+
+    // The rows follow the desktop's font as it changes under the open window:
+    // each as high as the list measures it in the new font, whether all rows
+    // share one height or a name on two lines or in letters the font lacks
+    // has a height of its own.
+    void rowsFollowTheFont_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one height") << QString() << QString();
+        QTest::newRow("a name on two lines") << QStringLiteral("Nowicka\nWolska") << "Ewa";
+        QTest::newRow("letters the font lacks") << QStringLiteral("Wang") << "王小明";
+    }
+    void rowsFollowTheFont()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, name);
+        if (!surname.isEmpty())
+            addPerson(m_beta, surname, name);
+        TestLudzie window;
+        QVERIFY(Keyboard::showActive(window));
+        QTreeWidget *list = window.lista();
+        QVERIFY(rowsAsMeasured(*list, QStringLiteral("filled")));
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        for (const qreal points : {desktop.pointSizeF() * 2.5, desktop.pointSizeF() * 0.8}) {
+            QFont changed = desktop;
+            changed.setPointSizeF(points);
+            QApplication::setFont(changed);
+            QTRY_COMPARE(list->font(), changed);
+            QTest::qWait(20); // the list lays its rows out again
+            QVERIFY(rowsAsMeasured(*list, QStringLiteral("at %1 points").arg(points)));
+        }
     }
 
     // Arrow keys and type-ahead on the tree move the list with the current

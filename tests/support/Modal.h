@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +37,24 @@ template <typename T> void answerNext(std::function<void(T &)> action)
             dialog->reject();
         }
     });
+}
+
+// The names of the modal windows that come up while act runs, each closed
+// as soon as it is seen.
+inline QStringList windowsComingUp(const std::function<void()> &act)
+{
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shown << window->objectName();
+            window->reject();
+        }
+    });
+    watch.start();
+    act();
+    return shown;
 }
 
 } // namespace Modal

@@ -1,0 +1,6 @@
+#include "core/ui/FilledDialog.h"
+
+int FilledDialog::exec()
+{
+    return m_unread ? QDialog::Rejected : QDialog::exec();
+}
