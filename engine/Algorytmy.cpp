@@ -10,7 +10,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/WholeNumber.h"
-#include "platform/xml/Fragment.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QHash>
@@ -33,9 +32,8 @@ struct PersonInfo
 {
     qint64 id = 0;
     qint64 groupId = 0;
+    QString nazwisko, imie, stopien;
     QString fullName; // nazwisko imie
-    qsizetype nazwiskoLength = 0;
-    QString stopien;
     QString przywilej;
     bool man = false;
     // The previous month's row: none, one without a date, or one with freeFrom.
@@ -90,87 +88,6 @@ struct MonthData
     std::vector<PersonInfo> persons;              // in the order of random
     QHash<qint64, int> personIndex;               // id -> index into persons
     QHash<QPair<qint64, int>, qint64> headCounts; // (duty, day) -> ilosc
-};
-
-// A day of the roster in one piece, as AddDayNode, AddDutyNode and
-// AddPersonNode would add it: what repeats from day to day (a duty's Id and
-// Name) is written once, the rest around the escaped names as it stands.
-class DayPiece
-{
-public:
-    explicit DayPiece(const QList<DutyRecord> &duties)
-    {
-        for (qsizetype i = 0; i < duties.size(); ++i) {
-            // The start tag up to the day: <Sluzba Id="…" Name="…" Position="i.
-            Xml::Fragment head;
-            head.open("Sluzba");
-            head.attribute("Id", duties[i].id);
-            head.attribute("Name", duties[i].name);
-            m_dutyHeads.push_back(head.utf8().toByteArray() + " Position=\"" +
-                                  QByteArray::number(i + 1) + '.');
-        }
-    }
-
-    void beginDay(int day)
-    {
-        m_piece = std::make_unique<Xml::Fragment>();
-        // Days are much alike: room for as much as the last one took.
-        m_piece->reserve(m_lastSize + m_lastSize / 8);
-        m_piece->open("Dzien");
-        m_piece->attribute("Id", day);
-        m_day = day;
-    }
-    // Duty i; its start tag is written with its first person, or as an
-    // empty element at its end.
-    void beginDuty(qsizetype i)
-    {
-        m_duty = i;
-        m_dutyOpen = false;
-    }
-    void person(qint64 id, const QString &name)
-    {
-        if (!m_dutyOpen) {
-            writeDutyHead("\">");
-            m_dutyOpen = true;
-        }
-        m_piece->markup("<Osoba Id=\"");
-        m_piece->markup(id);
-        m_piece->markup("\"><Nazwisko>");
-        m_piece->text(name);
-        m_piece->markup("</Nazwisko>\r\n</Osoba>\r\n");
-    }
-    void endDuty()
-    {
-        if (m_dutyOpen)
-            m_piece->markup("</Sluzba>\r\n");
-        else
-            writeDutyHead("\"/>\r\n");
-    }
-    // Appends the day to the roster's root.
-    void endDay(Xml::Node root)
-    {
-        m_piece->close();
-        m_piece->text(LineBreak);
-        root.appendFragment(*m_piece);
-        m_lastSize = m_piece->utf8().size();
-        m_piece.reset();
-    }
-
-private:
-    void writeDutyHead(const char *end)
-    {
-        m_piece->markup(m_dutyHeads[size_t(m_duty)]);
-        m_piece->markup(m_day);
-        m_piece->markup(end);
-    }
-
-    static inline const QString LineBreak = QStringLiteral("\r\n");
-    std::vector<QByteArray> m_dutyHeads;
-    std::unique_ptr<Xml::Fragment> m_piece;
-    qsizetype m_lastSize = 0;
-    int m_day = 0;
-    qsizetype m_duty = 0;
-    bool m_dutyOpen = false;
 };
 
 // Walks the rows of a query; a failing query ends the run.
@@ -239,9 +156,9 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
                    PersonInfo person;
                    person.id = row.integer(0);
                    person.groupId = *groupId;
-                   const QString nazwisko = row.text(2);
-                   person.fullName = nazwisko + u' ' + row.text(3);
-                   person.nazwiskoLength = nazwisko.size();
+                   person.nazwisko = row.text(2);
+                   person.imie = row.text(3);
+                   person.fullName = person.nazwisko + u' ' + person.imie;
                    person.stopien = row.text(4);
                    person.man = row.flag(5);
                    person.przywilej = row.text(6);
@@ -346,85 +263,14 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
 
 } // namespace
 
-CellPattern::CellPattern(const QString &cellShow) : m_show(cellShow)
-{
-    static const QLatin1String fields[] = {QLatin1String("[nazwisko]"), QLatin1String("[imie]"),
-                                           QLatin1String("[stopien]"), QLatin1String("[grupa]")};
-    m_plain = true;
-    qsizetype literal = 0;
-    for (qsizetype at = 0; at < m_show.size();) {
-        const QChar c = m_show.at(at);
-        if (c == u']') {
-            m_plain = false;
-            return;
-        }
-        if (c != u'[') {
-            ++at;
-            continue;
-        }
-        int field = 0;
-        while (field < 4 && !QStringView(m_show).mid(at).startsWith(fields[field]))
-            ++field;
-        if (field == 4) {
-            m_plain = false;
-            return;
-        }
-        m_pieces.push_back({literal, at - literal, -1});
-        m_pieces.push_back({0, 0, field});
-        at += fields[field].size();
-        literal = at;
-    }
-    m_pieces.push_back({literal, m_show.size() - literal, -1});
-}
-
-qsizetype CellPattern::plainSize(QStringView nazwisko, QStringView imie, QStringView stopien,
-                                 QStringView grupa) const
-{
-    const QStringView values[] = {nazwisko, imie, stopien, grupa};
-    // Values are short: a plain walk costs less than a search for each bracket.
-    const bool plain =
-        m_plain && std::none_of(std::begin(values), std::end(values), [](QStringView value) {
-            return std::any_of(value.begin(), value.end(),
-                               [](QChar c) { return c == u'[' || c == u']'; });
-        });
-    if (!plain)
-        return -1;
-    qsizetype size = 0;
-    for (const Piece &piece : m_pieces)
-        size += piece.field < 0 ? piece.length : values[piece.field].size();
-    return size;
-}
-
-QChar *CellPattern::writePlain(QChar *out, QStringView nazwisko, QStringView imie,
-                               QStringView stopien, QStringView grupa) const
-{
-    const QStringView values[] = {nazwisko, imie, stopien, grupa};
-    for (const Piece &piece : m_pieces) {
-        const QStringView part = piece.field < 0 ? QStringView(m_show).mid(piece.from, piece.length)
-                                                 : values[piece.field];
-        out = std::copy(part.begin(), part.end(), out);
-    }
-    return out;
-}
+CellPattern::CellPattern(const QString &cellShow) : m_show(cellShow) {}
 
 QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString &stopien,
                           const QString &grupa) const
 {
-    const qsizetype size = plainSize(nazwisko, imie, stopien, grupa);
-    if (size < 0)
-        return CellText(m_show, nazwisko.toString(), imie.toString(), stopien, grupa);
-    // Written in place: an append a piece costs more than the copying.
-    QString result(size, Qt::Uninitialized);
-    writePlain(result.data(), nazwisko, imie, stopien, grupa);
-    return result;
-}
-
-QString CellText(const QString &cellShow, const QString &nazwisko, const QString &imie,
-                 const QString &stopien, const QString &grupa)
-{
-    QString piece = cellShow;
-    piece.replace(QLatin1String("[nazwisko]"), nazwisko);
-    piece.replace(QLatin1String("[imie]"), imie);
+    QString piece = m_show;
+    piece.replace(QLatin1String("[nazwisko]"), nazwisko.toString());
+    piece.replace(QLatin1String("[imie]"), imie.toString());
     piece.replace(QLatin1String("[stopien]"), stopien);
     piece.replace(QLatin1String("[grupa]"), grupa);
     return piece;
@@ -585,119 +431,30 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
 
         // Phase 4: the month, day by day, duty by duty, place by place.
         const CellPattern cellShow(options.GetOption(QStringLiteral("CellShow")));
-        // Each person's cell text, made once, where the pattern cannot take the
-        // values in one pass.
-        std::vector<QString> pieces(data.persons.size());
-        auto pieceOf = [&](int index) -> const QString & {
-            QString &piece = pieces[size_t(index)];
-            if (piece.isNull()) {
-                const PersonInfo &person = data.persons[size_t(index)];
-                const QStringView name(person.fullName);
-                piece = cellShow.text(name.left(person.nazwiskoLength),
-                                      name.mid(person.nazwiskoLength + 1), person.stopien,
-                                      data.groupNames.value(person.groupId));
-            }
-            return piece;
-        };
-        // A day goes into the roster in one piece, as AddDayNode, AddDutyNode
-        // and AddPersonNode would add it. A name the piece cannot hold as such
-        // (empty, or cut off at once by a NUL) sends every day node by node.
-        const bool daysInOnePiece =
-            std::none_of(data.persons.cbegin(), data.persons.cend(), [](const PersonInfo &person) {
-                return person.fullName.isEmpty() || person.fullName.front() == QChar(0);
-            });
-        // A cell's places, joined by CellSeparator and written in one piece,
-        // each person's text straight into it where the pattern allows.
-        struct Place
-        {
-            int index = -1; // into persons; -1 for a gap
-            QStringView values[4];
-            qsizetype size = 0; // of the plain text; -1: pieceOf(index)
-        };
-        std::vector<Place> cell;
-        auto placeOf = [&](int index) {
-            Place place;
-            place.index = index;
-            const PersonInfo &person = data.persons[size_t(index)];
-            const QStringView name(person.fullName);
-            const auto group = data.groupNames.constFind(person.groupId);
-            place.values[0] = name.left(person.nazwiskoLength);
-            place.values[1] = name.mid(person.nazwiskoLength + 1);
-            place.values[2] = person.stopien;
-            place.values[3] = group == data.groupNames.constEnd() ? QStringView() : *group;
-            place.size = cellShow.plainSize(place.values[0], place.values[1], place.values[2],
-                                            place.values[3]);
-            return place;
-        };
-        auto cellText = [&](const std::vector<Place> &places) {
-            qsizetype size = 0;
-            for (const Place &place : places) {
-                size += CellSeparator.size();
-                if (place.index < 0)
-                    size += GapText.size();
-                else
-                    size += place.size >= 0 ? place.size : pieceOf(place.index).size();
-            }
-            size -= CellSeparator.size();
-            if (size <= 0)
-                return QString(); // as QStringList::join gives it
-            QString whole(size, Qt::Uninitialized);
-            QChar *out = whole.data();
-            for (size_t i = 0; i < places.size(); ++i) {
-                const Place &place = places[i];
-                if (i > 0)
-                    out = std::copy(CellSeparator.begin(), CellSeparator.end(), out);
-                if (place.index < 0) {
-                    out = std::copy(GapText.begin(), GapText.end(), out);
-                } else if (place.size >= 0) {
-                    out = cellShow.writePlain(out, place.values[0], place.values[1],
-                                              place.values[2], place.values[3]);
-                } else {
-                    const QString &piece = pieceOf(place.index);
-                    out = std::copy(piece.begin(), piece.end(), out);
-                }
-            }
-            return whole;
-        };
         qint64 gaps = 0;
-        DayPiece dayPiece(duties);
         for (int day = 1; day <= dayCount; ++day) {
-            Xml::Node dayNode;
-            if (daysInOnePiece)
-                dayPiece.beginDay(day);
-            else
-                dayNode = XML::AddDayNode(*roster, day);
+            const Xml::Node dayNode = XML::AddDayNode(*roster, day);
             const QDate date = firstDay.addDays(day - 1);
             for (qsizetype i = 0; i < duties.size(); ++i) {
                 const DutyRecord &duty = duties.at(i);
                 const QString &dutyIdText = dutyIds.at(i);
-                Xml::Node dutyNode;
-                if (daysInOnePiece)
-                    dayPiece.beginDuty(i);
-                else
-                    dutyNode =
-                        XML::AddDutyNode(dayNode, duty.name, duty.id,
-                                         QString::number(i + 1) + u'.' + QString::number(day));
-                auto endDuty = [&] {
-                    if (daysInOnePiece)
-                        dayPiece.endDuty();
-                };
+                const Xml::Node dutyNode =
+                    XML::AddDutyNode(dayNode, duty.name, duty.id,
+                                     QString::number(i + 1) + u'.' + QString::number(day));
                 qint64 headCount = duty.standardCount;
                 if (groups.ServiceReleased(*rules, day, dutyIdText))
                     headCount = 0;
                 else if (const auto it = data.headCounts.constFind({duty.id, day});
                          it != data.headCounts.constEnd())
                     headCount = *it;
-                if (headCount <= 0) {
-                    endDuty();
+                if (headCount <= 0)
                     continue;
-                }
 
                 const auto [start, end, endWithRest] = timesOn(date, duty);
                 const xmlGroups::PersonCondition condition{start, duty.menOnly};
 
                 groups.setLastGroup(-1);
-                cell.clear();
+                QStringList cell;
                 for (qint64 place = 1; place <= headCount; ++place) {
                     qint64 result = xmlGroups::GroupHadNobody;
                     for (qint64 attempts = 0;
@@ -706,24 +463,19 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                         result = groups.FindPerson(*rules, day, dutyIdText, int(place), start,
                                                    endWithRest, end, duty.wholeGroup, condition);
                     if (result >= 0) {
-                        const int index = data.personIndex.value(result, -1);
-                        cell.push_back(placeOf(index));
-                        const QString &name = data.persons[size_t(index)].fullName;
-                        if (daysInOnePiece)
-                            dayPiece.person(result, name);
-                        else
-                            XML::AddPersonNode(dutyNode, name, result);
+                        const PersonInfo &person =
+                            data.persons[size_t(data.personIndex.value(result))];
+                        cell << cellShow.text(person.nazwisko, person.imie, person.stopien,
+                                              data.groupNames.value(person.groupId));
+                        XML::AddPersonNode(dutyNode, person.fullName, result);
                     } else {
                         // The gap stands where the place stands; the others stay visible.
-                        cell.push_back(Place());
+                        cell << GapText;
                         ++gaps;
                     }
                 }
-                endDuty();
-                host.setCellText(day, int(i + 1), cellText(cell));
+                host.setCellText(day, int(i + 1), cell.join(CellSeparator));
             }
-            if (daysInOnePiece)
-                dayPiece.endDay(rosterRoot);
             const int percent = int(std::nearbyint(double(day) / dayCount * 100));
             host.progress(day, dayCount,
                           QStringLiteral("Proszę czekać... ( ") + QString::number(percent) +
