@@ -32,15 +32,18 @@ struct PersonInfo
 {
     qint64 id = 0;
     qint64 groupId = 0;
-    QString nazwisko, imie, stopien;
     QString fullName; // nazwisko imie
+    qsizetype nazwiskoLength = 0;
+    QString stopien;
+    QStringView nazwisko() const { return QStringView(fullName).left(nazwiskoLength); }
+    QStringView imie() const { return QStringView(fullName).mid(nazwiskoLength + 1); }
     QString przywilej;
     bool man = false;
     // The previous month's row: none, one without a date, or one with freeFrom.
     enum class LastDuty : quint8 { None, Undated, Dated } lastDuty = LastDuty::None;
     xmlGroups::Instant freeFrom = 0;
     qint64 carried = 0;
-    std::vector<xmlGroups::NewAbsence> absences;
+    std::vector<xmlGroups::Absence> absences;
 };
 
 // A run failure carries its description up to GenerateSchedule.
@@ -89,6 +92,16 @@ struct MonthData
     QHash<qint64, int> personIndex;               // id -> index into persons
     QHash<QPair<qint64, int>, qint64> headCounts; // (duty, day) -> ilosc
 };
+
+// True when a SluzbyIlosc rule releases the duty on the day: it needs nobody then.
+bool released(const xmlGroups::Rules &rules, qint64 dutyId, int day)
+{
+    const xmlGroups::Rules::SubItems *subItems = xmlGroups::Rules::of(rules.sluzbyIlosc, dutyId);
+    return subItems && std::any_of(subItems->cbegin(), subItems->cend(),
+                                   [day](const xmlGroups::Rules::SubItem &subItem) {
+                                       return subItem.inForce(day);
+                                   });
+}
 
 // Walks the rows of a query; a failing query ends the run.
 template <typename Visit>
@@ -156,9 +169,7 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
                    PersonInfo person;
                    person.id = row.integer(0);
                    person.groupId = *groupId;
-                   person.nazwisko = row.text(2);
-                   person.imie = row.text(3);
-                   person.fullName = person.nazwisko + u' ' + person.imie;
+                   person.fullName = row.joinedText(2, 3, u' ', &person.nazwiskoLength);
                    person.stopien = row.text(4);
                    person.man = row.flag(5);
                    person.przywilej = row.text(6);
@@ -268,11 +279,12 @@ CellPattern::CellPattern(const QString &cellShow) : m_show(cellShow) {}
 QString CellPattern::text(QStringView nazwisko, QStringView imie, const QString &stopien,
                           const QString &grupa) const
 {
+    static const QString fields[] = {QStringLiteral("[nazwisko]"), QStringLiteral("[imie]"),
+                                     QStringLiteral("[stopien]"), QStringLiteral("[grupa]")};
+    const QStringView values[] = {nazwisko, imie, stopien, grupa};
     QString piece = m_show;
-    piece.replace(QLatin1String("[nazwisko]"), nazwisko.toString());
-    piece.replace(QLatin1String("[imie]"), imie.toString());
-    piece.replace(QLatin1String("[stopien]"), stopien);
-    piece.replace(QLatin1String("[grupa]"), grupa);
+    for (int i = 0; i < 4; ++i)
+        piece.replace(fields[i].constData(), fields[i].size(), values[i].data(), values[i].size());
     return piece;
 }
 
@@ -360,8 +372,9 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
     const int dayCount = firstDay.daysInMonth();
 
     QString text;
-    std::unique_ptr<Xml::Document> rules = XML::BuildRuleSetDocument(db, request.ruleSetId, &text);
-    if (!rules)
+    const std::unique_ptr<Xml::Document> rulesDocument =
+        XML::BuildRuleSetDocument(db, request.ruleSetId, &text);
+    if (!rulesDocument)
         return fail(text);
 
     // Phase 1: the roster document and the duties.
@@ -377,9 +390,6 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
     const QList<DutyRecord> &duties = *chosenDuties;
     if (!MonthFits(firstDay, duties, &text))
         return fail(text);
-    QStringList dutyIds;
-    for (const DutyRecord &duty : duties)
-        dutyIds << QString::number(duty.id);
     Xml::Node rosterRoot = roster->documentElement();
     const Xml::Node services = rosterRoot.childElements(QStringLiteral("Services")).value(0);
     for (const DutyRecord &duty : duties) {
@@ -397,36 +407,32 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
     try {
         // Phase 2: the working document.
         const MonthData data = readMonth(db, request, firstDay, duties);
+        const xmlGroups::Rules rules(*rulesDocument);
         xmlGroups groups;
         groups.setPriorytet(options.GetOption(QStringLiteral("Priorytet")));
-        groups.reserve(qsizetype(data.groups.size()), qsizetype(data.persons.size()));
         const xmlGroups::Instant dayBefore = DateTimeText::seconds(firstDay.addDays(-1));
         const xmlGroups::Instant yearBefore =
             DateTimeText::seconds(QDate(firstDay.year() - 1, 1, 1));
-        const QString man = QStringLiteral("0");
-        const QString woman = QStringLiteral("1");
         qint64 totalPersons = 0;
-        std::vector<xmlGroups::NewPerson> added;
         for (const MonthData::GroupRows &group : data.groups) {
-            const Xml::Node groupNode = groups.AddGroup(group.id, group.name, 0);
-            added.clear();
-            qint64 carriedTotal = 0;
+            xmlGroups::Group &groupNode = groups.AddGroup(group.id, group.name, 0);
             for (int index : group.persons) {
                 const PersonInfo &person = data.persons[size_t(index)];
                 const xmlGroups::Instant freeFrom =
                     person.lastDuty == PersonInfo::LastDuty::Dated     ? person.freeFrom
                     : person.lastDuty == PersonInfo::LastDuty::Undated ? yearBefore
                                                                        : dayBefore;
-                added.push_back({person.id, person.fullName, person.carried, freeFrom,
-                                 person.man ? man : woman, person.przywilej, person.absences});
-                carriedTotal += person.carried;
+                xmlGroups::Person &item = groups.AddPerson(groupNode, person.id, person.fullName,
+                                                           person.carried, freeFrom);
+                item.sex = person.man ? QStringLiteral("0") : QStringLiteral("1");
+                item.przywilej = person.przywilej;
+                for (const xmlGroups::Absence &absence : person.absences)
+                    groups.AddZwolnienie(item, absence.id, absence.date1, absence.date2,
+                                         absence.kind);
+                groupNode.count += person.carried;
             }
-            groups.AddPersons(groupNode, added);
-            if (carriedTotal != 0)
-                groups.setGroupCount(groupNode, carriedTotal);
-            const qint64 loaded = qint64(added.size());
-            groups.setGroupIlosc(groupNode, loaded);
-            totalPersons += loaded;
+            groupNode.ilosc = qint64(group.persons.size());
+            totalPersons += groupNode.ilosc;
         }
 
         // Phase 4: the month, day by day, duty by duty, place by place.
@@ -437,12 +443,11 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
             const QDate date = firstDay.addDays(day - 1);
             for (qsizetype i = 0; i < duties.size(); ++i) {
                 const DutyRecord &duty = duties.at(i);
-                const QString &dutyIdText = dutyIds.at(i);
                 const Xml::Node dutyNode =
                     XML::AddDutyNode(dayNode, duty.name, duty.id,
                                      QString::number(i + 1) + u'.' + QString::number(day));
                 qint64 headCount = duty.standardCount;
-                if (groups.ServiceReleased(*rules, day, dutyIdText))
+                if (released(rules, duty.id, day))
                     headCount = 0;
                 else if (const auto it = data.headCounts.constFind({duty.id, day});
                          it != data.headCounts.constEnd())
@@ -460,12 +465,12 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                     for (qint64 attempts = 0;
                          result == xmlGroups::GroupHadNobody && attempts <= totalPersons;
                          ++attempts)
-                        result = groups.FindPerson(*rules, day, dutyIdText, int(place), start,
+                        result = groups.FindPerson(rules, day, duty.id, int(place), start,
                                                    endWithRest, end, duty.wholeGroup, condition);
                     if (result >= 0) {
                         const PersonInfo &person =
                             data.persons[size_t(data.personIndex.value(result))];
-                        cell << cellShow.text(person.nazwisko, person.imie, person.stopien,
+                        cell << cellShow.text(person.nazwisko(), person.imie(), person.stopien,
                                               data.groupNames.value(person.groupId));
                         XML::AddPersonNode(dutyNode, person.fullName, result);
                     } else {
