@@ -87,10 +87,11 @@ struct MonthData
         QString name;
         std::vector<int> persons; // indexes into persons, in the order of random
     };
-    std::vector<GroupRows> groups;                // chosen groups with persons, stored order
-    std::vector<PersonInfo> persons;              // in the order of random
-    QHash<qint64, int> personIndex;               // id -> index into persons
-    QHash<QPair<qint64, int>, qint64> headCounts; // (duty, day) -> ilosc
+    std::vector<GroupRows> groups;   // chosen groups with persons, stored order
+    std::vector<PersonInfo> persons; // in the order of random
+    QHash<qint64, int> personIndex;  // id -> index into persons
+    // (duty, day) -> the first row's ilosc, none where it is no whole number
+    QHash<QPair<qint64, int>, std::optional<qint64>> headCounts;
 };
 
 // True when a SluzbyIlosc rule releases the duty on the day: it needs nobody then.
@@ -189,39 +190,28 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
     };
 
     // The counts of the months before the generated one make the carried
-    // total (the month's own stored counts, and later ones, must not count
-    // twice when a month is generated again); the previous month's first
-    // row, the free-from time. Only its first row counts, also for somebody
-    // outside the run: its date must still be readable.
-    QSet<qint64> othersLast;
+    // total of a person in the run (the month's own stored counts, and later
+    // ones, must not count twice when a month is generated again); the
+    // previous month's first row, the free-from time. Rows of anybody else
+    // are not looked at.
     forEachRow(
         db,
         QStringLiteral("SELECT id_osoba, ilosc, miesiac=?, data FROM ludzie_last "
                        "WHERE miesiac<? ORDER BY rowid"),
         {previousMonth, month}, [&](const Db::Cursor &row) {
-            const std::optional<qint64> personId = row.wholeNumber(0);
-            if (!personId)
-                return;
-            PersonInfo *person = personAt(personId);
-            if (person)
-                person->carried += row.integer(1);
-            if (!row.flag(2))
-                return;
-            if (person ? person->lastDuty != PersonInfo::LastDuty::None
-                       : othersLast.contains(*personId))
-                return;
+            PersonInfo *person = personAt(row.wholeNumber(0));
             if (!person)
-                othersLast.insert(*personId);
+                return;
+            person->carried += row.integer(1);
+            if (!row.flag(2) || person->lastDuty != PersonInfo::LastDuty::None)
+                return;
             const QString stored = row.text(3).trimmed();
             const std::optional<DateTimeText::Value> time = DateTimeText::parse(stored);
             if (!stored.isEmpty() && !time)
                 throw Failure{
                     QStringLiteral("Nieprawidłowa data ostatniej służby: \"%1\".").arg(stored)};
-            if (person) {
-                person->lastDuty =
-                    time ? PersonInfo::LastDuty::Dated : PersonInfo::LastDuty::Undated;
-                person->freeFrom = time ? DateTimeText::seconds(*time) : 0;
-            }
+            person->lastDuty = time ? PersonInfo::LastDuty::Dated : PersonInfo::LastDuty::Undated;
+            person->freeFrom = time ? DateTimeText::seconds(*time) : 0;
         });
 
     // Every absence that overlaps the days the month's duties take, also one
@@ -245,10 +235,11 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
                        person->absences.push_back({row.integer(0), from, to, 0});
                });
 
-    // The head counts of the month's days: the first row of a duty-day counts.
-    QHash<qint64, QString> dutyNames;
+    // The head counts of the month's days: the first row of a duty-day counts;
+    // it is read where the run uses it.
+    QSet<qint64> dutyIds;
     for (const DutyRecord &duty : duties)
-        dutyNames.insert(duty.id, duty.name);
+        dutyIds.insert(duty.id);
     forEachRow(
         db,
         QStringLiteral(
@@ -257,17 +248,12 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
         {firstDay.year(), firstDay.month()}, [&](const Db::Cursor &row) {
             const std::optional<qint64> duty = row.wholeNumber(0);
             const QDate day = DateTimeText::dateOf(row.text(1));
-            if (!duty || !dutyNames.contains(*duty) || !day.isValid() ||
+            if (!duty || !dutyIds.contains(*duty) || !day.isValid() ||
                 day.year() != firstDay.year() || day.month() != firstDay.month())
                 return;
             const QPair<qint64, int> key(*duty, day.day());
-            if (data.headCounts.contains(key))
-                return;
-            const std::optional<qint64> count = row.wholeNumber(2);
-            if (!count)
-                throw Failure{QStringLiteral("Nieprawidłowa ilość osób służby \"%1\" na dzień %2.")
-                                  .arg(dutyNames.value(*duty), DateTimeText::dateText(day))};
-            data.headCounts.insert(key, *count);
+            if (!data.headCounts.contains(key))
+                data.headCounts.insert(key, row.wholeNumber(2));
         });
     return data;
 }
@@ -447,11 +433,16 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                     XML::AddDutyNode(dayNode, duty.name, duty.id,
                                      QString::number(i + 1) + u'.' + QString::number(day));
                 qint64 headCount = duty.standardCount;
-                if (released(rules, duty.id, day))
+                if (released(rules, duty.id, day)) {
                     headCount = 0;
-                else if (const auto it = data.headCounts.constFind({duty.id, day});
-                         it != data.headCounts.constEnd())
-                    headCount = *it;
+                } else if (const auto it = data.headCounts.constFind({duty.id, day});
+                           it != data.headCounts.constEnd()) {
+                    if (!*it)
+                        throw Failure{
+                            QStringLiteral("Nieprawidłowa ilość osób służby \"%1\" na dzień %2.")
+                                .arg(duty.name, DateTimeText::dateText(date))};
+                    headCount = **it;
+                }
                 if (headCount <= 0)
                     continue;
 

@@ -411,6 +411,79 @@ private Q_SLOTS:
                  qPrintable(host.generation.persons.join(u'\n')));
     }
 
+    // A run reads, checks and refuses only the stored rows it uses: the
+    // previous month of a person of a group left out of the run or no longer
+    // in the unit, a head count of a day that the chosen rule set releases.
+    // A row the run uses and cannot read still stops it, and nothing is
+    // handed over.
+    void runReadsOnlyItsRows_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("leftOut"); // a group the planner removes from the list
+        QTest::addColumn<QString>("ruleSet"); // the rule set chosen; empty: "(brak)"
+        QTest::addColumn<QString>("message"); // empty: the roster is handed over
+        const QString lastDuty = QStringLiteral(
+            "INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES ('%1', '2024-04', 1, "
+            "'wczoraj')");
+        QTest::newRow("previous month of a group left out")
+            << lastDuty.arg(2) << "Beta" << QString() << QString();
+        QTest::newRow("previous month of a person no longer in the unit")
+            << lastDuty.arg(77) << QString() << QString() << QString();
+        QTest::newRow("previous month of a person in the run")
+            << lastDuty.arg(1) << "Beta" << QString()
+            << "Nieprawidłowa data ostatniej służby: \"wczoraj\".";
+        const QString emptyHeadCount =
+            QStringLiteral("INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES "
+                           "('5', '2024-05-10', '');"
+                           "INSERT INTO wizardlist_items (id_parent, Kind, arg1, arg2, Dates) "
+                           "VALUES ('9', 4, '5;Patrol', '', '10;10;10')");
+        QTest::newRow("head count of a day the rule set releases")
+            << emptyHeadCount << QString() << "Święta" << QString();
+        QTest::newRow("head count of a day that needs it")
+            << emptyHeadCount << QString() << QString()
+            << "Nieprawidłowa ilość osób służby \"Patrol\" na dzień 2024-05-10.";
+    }
+    void runReadsOnlyItsRows()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, leftOut);
+        QFETCH(QString, ruleSet);
+        QFETCH(QString, message);
+        QVERIFY2(Globals::database()->executeScript(sql),
+                 qPrintable(Globals::database()->errorString()));
+        Host host;
+        BuildTable dialog(host);
+        dialog.setMonth(QDate(2024, 5, 1));
+        QVERIFY(Keyboard::showActive(dialog));
+        if (!leftOut.isEmpty()) {
+            QListWidget *groups = dialog.list(BuildTable::Groups);
+            clickEntry(groups, int(texts(groups).indexOf(leftOut)));
+            clickToolButton(dialog, BuildTable::Groups, QStringLiteral("Usuń"));
+            QVERIFY(!texts(groups).contains(leftOut));
+        }
+        if (!ruleSet.isEmpty()) {
+            QComboBox *box = dialog.ruleSets();
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+            QCOMPARE(box->currentText(), ruleSet);
+        }
+        QVERIFY(clickCreate(dialog));
+        QStringList shown = Messages::shown();
+        shown.removeIf([](const QString &text) { return text.startsWith("Istnieją luki"); });
+        if (!message.isEmpty()) {
+            QCOMPARE(shown, QStringList{message});
+            QVERIFY(!host.generation.roster);
+            QCOMPARE(host.calls.last(), QStringLiteral("restore"));
+            return;
+        }
+        QCOMPARE(shown, QStringList());
+        QVERIFY(host.generation.roster);
+        // A day the rule releases needs nobody: its Patrol stays empty.
+        const QList<Xml::Node> tenth = host.generation.roster->selectNodes(
+            QStringLiteral("/Baza/Dzien[@Id='10']/Sluzba[@Id='5']/Osoba"));
+        QCOMPARE(tenth.isEmpty(), !ruleSet.isEmpty());
+    }
+
     // A run that hands nothing over leaves caption and calendar alone and
     // asks the window to put itself back.
     void failedRunRestores()
