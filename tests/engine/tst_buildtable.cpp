@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -482,6 +483,57 @@ private Q_SLOTS:
         const QList<Xml::Node> tenth = host.generation.roster->selectNodes(
             QStringLiteral("/Baza/Dzien[@Id='10']/Sluzba[@Id='5']/Osoba"));
         QCOMPARE(tenth.isEmpty(), !ruleSet.isEmpty());
+    }
+
+    // A database that cannot be read, when the dialog opens or when "Stwórz"
+    // is clicked, is named with its Polish reason: the lists are not taken
+    // for an empty unit, the grid is not laid out and no run starts.
+    void failingDatabase_data()
+    {
+        QTest::addColumn<bool>("truncated");  // else locked by another program
+        QTest::addColumn<bool>("whenOpened"); // else after the lists were read
+        QTest::addColumn<QString>("reason");
+        const QString locked = QStringLiteral("Baza danych jest zablokowana przez inny program");
+        const QString damaged = QStringLiteral("Plik bazy danych jest uszkodzony");
+        QTest::newRow("locked when opened") << false << true << locked;
+        QTest::newRow("locked before a run") << false << false << locked;
+        QTest::newRow("truncated when opened") << true << true << damaged;
+        QTest::newRow("truncated before a run") << true << false << damaged;
+    }
+    void failingDatabase()
+    {
+        QFETCH(bool, truncated);
+        QFETCH(bool, whenOpened);
+        QFETCH(QString, reason);
+        std::unique_ptr<Db::Database> holder;
+        auto fail = [&] {
+            const QString path = Globals::database()->path();
+            if (truncated) {
+                QVERIFY(QFile::resize(path, 0));
+                return;
+            }
+            // Another program in the middle of writing.
+            holder = Db::Database::open(path, TestSupport::TestDatabase::key());
+            QVERIFY(holder);
+            QVERIFY(holder->execute(QStringLiteral("BEGIN EXCLUSIVE")));
+        };
+        Host host;
+        const QSize grid(host.grid.cols(), host.grid.rows());
+        if (whenOpened)
+            fail();
+        BuildTable dialog(host);
+        dialog.setMonth(QDate(2024, 5, 1));
+        QVERIFY(Keyboard::showActive(dialog));
+        if (!whenOpened)
+            fail();
+        QVERIFY(clickCreate(dialog));
+        const QStringList told = whenOpened ? QStringList{reason, reason} : QStringList{reason};
+        QCOMPARE(Messages::shown(), told);
+        QVERIFY(host.calls.isEmpty());
+        QCOMPARE(QSize(host.grid.cols(), host.grid.rows()), grid);
+        QVERIFY(host.generation.calls.isEmpty());
+        QVERIFY(!host.generation.roster);
+        QVERIFY(dialog.isVisible());
     }
 
     // A run that hands nothing over leaves caption and calendar alone and
