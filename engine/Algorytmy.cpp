@@ -35,8 +35,6 @@ struct PersonInfo
     QString fullName; // nazwisko imie
     qsizetype nazwiskoLength = 0;
     QString stopien;
-    QStringView nazwisko() const { return QStringView(fullName).left(nazwiskoLength); }
-    QStringView imie() const { return QStringView(fullName).mid(nazwiskoLength + 1); }
     QString przywilej;
     bool man = false;
     // The previous month's row: none, one without a date, or one with freeFrom.
@@ -44,6 +42,9 @@ struct PersonInfo
     xmlGroups::Instant freeFrom = 0;
     qint64 carried = 0;
     std::vector<xmlGroups::Absence> absences;
+
+    QStringView nazwisko() const { return QStringView(fullName).left(nazwiskoLength); }
+    QStringView imie() const { return QStringView(fullName).mid(nazwiskoLength + 1); }
 };
 
 // A run failure carries its description up to GenerateSchedule.
@@ -386,6 +387,7 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                               QStringLiteral(" przez ") + duty.hoursText + QStringLiteral(" h"));
     }
 
+    // Phase 3: the main window shows the run's progress in place of the roster.
     host.beginGeneration();
     hostChanged = true;
     host.setScheduleReady(false);

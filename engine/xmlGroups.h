@@ -25,8 +25,8 @@ class PersonCountSink;
 // decides who takes the next place.
 //
 // The document is held as this plain structure; xmlDocument() writes it as
-// the XML document (root Doc) whenever it is asked for, and setXmlDocument()
-// reads one. Ids are numbers here; in the XML they are their decimal texts.
+// the XML document (root Doc) whenever it is asked for. Ids are numbers
+// here; in the XML they are their decimal texts.
 //
 // Instants are whole seconds since 1970-01-01 00:00 of the wall clock
 // (DateTimeText::seconds); their text form is yyyy-mm-dd hh:nn:ss, or
@@ -144,8 +144,6 @@ public:
 
     // The document as XML, written from the structure when asked for.
     const Xml::Document &xmlDocument();
-    // Takes the content of a working document over.
-    void setXmlDocument(const Xml::Document &document);
 
     // The returned group and person stay where they are while this object
     // lives; the caller may set their fields (Count, Ilosc, Sex, Przywilej).
