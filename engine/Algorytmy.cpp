@@ -37,14 +37,19 @@ struct PersonInfo
     QString stopien;
     QString przywilej;
     bool man = false;
-    // The previous month's row: none, one without a date, or one with freeFrom.
-    enum class LastDuty : quint8 { None, Undated, Dated } lastDuty = LastDuty::None;
-    xmlGroups::Instant freeFrom = 0;
-    qint64 carried = 0;
     std::vector<xmlGroups::Absence> absences;
 
     QStringView nazwisko() const { return QStringView(fullName).left(nazwiskoLength); }
     QStringView imie() const { return QStringView(fullName).mid(nazwiskoLength + 1); }
+};
+
+// What the months before the generated one say of a person in the run.
+struct EarlierMonths
+{
+    qint64 carried = 0; // the counts stored for them
+    // The previous month's first row: none, one without a date, or one with freeFrom.
+    enum class LastDuty : quint8 { None, Undated, Dated } lastDuty = LastDuty::None;
+    xmlGroups::Instant freeFrom = 0;
 };
 
 // A run failure carries its description up to GenerateSchedule.
@@ -88,9 +93,10 @@ struct MonthData
         QString name;
         std::vector<int> persons; // indexes into persons, in the order of random
     };
-    std::vector<GroupRows> groups;   // chosen groups with persons, stored order
-    std::vector<PersonInfo> persons; // in the order of random
-    QHash<qint64, int> personIndex;  // id -> index into persons
+    std::vector<GroupRows> groups;      // chosen groups with persons, stored order
+    std::vector<PersonInfo> persons;    // in the order of random
+    std::vector<EarlierMonths> earlier; // by the index into persons
+    QHash<qint64, int> personIndex;     // id -> index into persons
     // (duty, day) -> the first row's ilosc, none where it is no whole number
     QHash<QPair<qint64, int>, std::optional<qint64>> headCounts;
 };
@@ -180,14 +186,15 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
                    data.groups[*group].persons.push_back(index);
                    data.persons.push_back(std::move(person));
                });
+    data.earlier.resize(data.persons.size());
     // A group without persons takes no part.
     data.groups.erase(
         std::remove_if(data.groups.begin(), data.groups.end(),
                        [](const MonthData::GroupRows &group) { return group.persons.empty(); }),
         data.groups.end());
-    auto personAt = [&data](const std::optional<qint64> &id) -> PersonInfo * {
-        const int index = id ? data.personIndex.value(*id, -1) : -1;
-        return index < 0 ? nullptr : &data.persons[size_t(index)];
+    // The index into persons of a person in the run; -1 for anybody else.
+    auto indexOf = [&data](const std::optional<qint64> &id) {
+        return id ? data.personIndex.value(*id, -1) : -1;
     };
 
     // The counts of the months before the generated one make the carried
@@ -200,41 +207,44 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
         QStringLiteral("SELECT id_osoba, ilosc, miesiac=?, data FROM ludzie_last "
                        "WHERE miesiac<? ORDER BY rowid"),
         {previousMonth, month}, [&](const Db::Cursor &row) {
-            PersonInfo *person = personAt(row.wholeNumber(0));
-            if (!person)
+            const int index = indexOf(row.wholeNumber(0));
+            if (index < 0)
                 return;
-            person->carried += row.integer(1);
-            if (!row.flag(2) || person->lastDuty != PersonInfo::LastDuty::None)
+            EarlierMonths &person = data.earlier[size_t(index)];
+            person.carried += row.integer(1);
+            if (!row.flag(2) || person.lastDuty != EarlierMonths::LastDuty::None)
                 return;
             const QString stored = row.text(3).trimmed();
             const std::optional<DateTimeText::Value> time = DateTimeText::parse(stored);
             if (!stored.isEmpty() && !time)
                 throw Failure{
                     QStringLiteral("Nieprawidłowa data ostatniej służby: \"%1\".").arg(stored)};
-            person->lastDuty = time ? PersonInfo::LastDuty::Dated : PersonInfo::LastDuty::Undated;
-            person->freeFrom = time ? DateTimeText::seconds(*time) : 0;
+            person.lastDuty =
+                time ? EarlierMonths::LastDuty::Dated : EarlierMonths::LastDuty::Undated;
+            person.freeFrom = time ? DateTimeText::seconds(*time) : 0;
         });
 
     // Every absence that overlaps the days the month's duties take, also one
     // spanning them whole; dates in the older form are compared here. Of
     // those whose dates cannot be read, the first stored is named.
-    forEachRow(db,
-               QStringLiteral("SELECT id, od, \"do\", id_item FROM zwolnienia WHERE rodzaj=0 "
-                              "AND ((substr(od,1,10)<=? AND substr(\"do\",1,10)>=?) "
-                              "OR substr(od,5,1)<>'-' OR substr(\"do\",5,1)<>'-') ORDER BY rowid"),
-               {DateTimeText::dateText(lastDayReached), DateTimeText::dateText(firstDay)},
-               [&](const Db::Cursor &row) {
-                   PersonInfo *person = personAt(row.wholeNumber(3));
-                   if (!person)
-                       return;
-                   const QDate from = DateTimeText::dateOf(row.text(1));
-                   const QDate to = DateTimeText::dateOf(row.text(2));
-                   if (!from.isValid() || !to.isValid())
-                       throw Failure{
-                           QStringLiteral("Nieprawidłowe daty zwolnienia nr %1.").arg(row.text(0))};
-                   if (from <= lastDayReached && to >= firstDay)
-                       person->absences.push_back({row.integer(0), from, to, 0});
-               });
+    forEachRow(
+        db,
+        QStringLiteral("SELECT id, od, \"do\", id_item FROM zwolnienia WHERE rodzaj=0 "
+                       "AND ((substr(od,1,10)<=? AND substr(\"do\",1,10)>=?) "
+                       "OR substr(od,5,1)<>'-' OR substr(\"do\",5,1)<>'-') ORDER BY rowid"),
+        {DateTimeText::dateText(lastDayReached), DateTimeText::dateText(firstDay)},
+        [&](const Db::Cursor &row) {
+            const int index = indexOf(row.wholeNumber(3));
+            if (index < 0)
+                return;
+            const QDate from = DateTimeText::dateOf(row.text(1));
+            const QDate to = DateTimeText::dateOf(row.text(2));
+            if (!from.isValid() || !to.isValid())
+                throw Failure{
+                    QStringLiteral("Nieprawidłowe daty zwolnienia nr %1.").arg(row.text(0))};
+            if (from <= lastDayReached && to >= firstDay)
+                data.persons[size_t(index)].absences.push_back({row.integer(0), from, to, 0});
+        });
 
     // The head counts of the month's days: the first row of a duty-day counts;
     // it is read where the run uses it.
@@ -406,18 +416,19 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
             xmlGroups::Group &groupNode = groups.AddGroup(group.id, group.name, 0);
             for (int index : group.persons) {
                 const PersonInfo &person = data.persons[size_t(index)];
+                const EarlierMonths &earlier = data.earlier[size_t(index)];
                 const xmlGroups::Instant freeFrom =
-                    person.lastDuty == PersonInfo::LastDuty::Dated     ? person.freeFrom
-                    : person.lastDuty == PersonInfo::LastDuty::Undated ? yearBefore
-                                                                       : dayBefore;
+                    earlier.lastDuty == EarlierMonths::LastDuty::Dated     ? earlier.freeFrom
+                    : earlier.lastDuty == EarlierMonths::LastDuty::Undated ? yearBefore
+                                                                           : dayBefore;
                 xmlGroups::Person &item = groups.AddPerson(groupNode, person.id, person.fullName,
-                                                           person.carried, freeFrom);
+                                                           earlier.carried, freeFrom);
                 item.sex = person.man ? QStringLiteral("0") : QStringLiteral("1");
                 item.przywilej = person.przywilej;
                 for (const xmlGroups::Absence &absence : person.absences)
                     groups.AddZwolnienie(item, absence.id, absence.date1, absence.date2,
                                          absence.kind);
-                groupNode.count += person.carried;
+                groupNode.count += earlier.carried;
             }
             groupNode.ilosc = qint64(group.persons.size());
             totalPersons += groupNode.ilosc;
