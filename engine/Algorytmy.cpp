@@ -397,7 +397,8 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                               QStringLiteral(" przez ") + duty.hoursText + QStringLiteral(" h"));
     }
 
-    // Phase 3: the main window shows the run's progress in place of the roster.
+    // Phase 3, with ScheduleReady of phase 2: the main window shows the run's
+    // progress in place of the roster, remembering how it looked for a failure.
     host.beginGeneration();
     hostChanged = true;
     host.setScheduleReady(false);
