@@ -103,6 +103,15 @@ QDate dateOf(QStringView text)
     return value ? value->date : QDate();
 }
 
+std::optional<QTime> timeOf(QStringView text)
+{
+    text = text.trimmed();
+    if (const std::optional<QTime> time = parseTime(text))
+        return time;
+    const std::optional<Value> value = text.size() > 10 ? parse(text) : std::nullopt;
+    return value ? std::optional<QTime>(value->time) : std::nullopt;
+}
+
 QString dateText(const QDate &date)
 {
     QString text(10, Qt::Uninitialized);

@@ -32,6 +32,9 @@ struct Value
 std::optional<Value> parse(QStringView text);
 // The day of parse(text); a null date for no value.
 QDate dateOf(QStringView text);
+// A stored time of day (a duty's start): hh:nn or hh:nn:ss, or the time of a
+// date-time; blanks around ignored. No value for anything else.
+std::optional<QTime> timeOf(QStringView text);
 
 // The form the working document and the stored counts write: yyyy-mm-dd
 // alone at midnight, else yyyy-mm-dd hh:nn:ss.

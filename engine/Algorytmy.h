@@ -8,7 +8,6 @@
 #include <QTime>
 
 #include <optional>
-#include <vector>
 
 namespace Db {
 class Database;
@@ -47,15 +46,9 @@ bool MonthFits(const QDate &month, const QList<DutyRecord> &duties, QString *err
 // The places of one grid cell are joined by this text.
 inline const QString CellSeparator = QStringLiteral("\r\n\r\n");
 
-// One person's text in a grid cell: the CellShow template with its
-// placeholders filled.
-QString CellText(const QString &cellShow, const QString &nazwisko, const QString &imie,
-                 const QString &stopien, const QString &grupa);
-
-// CellText for many persons, the pattern cut into its pieces once. Where
-// every bracket of the pattern belongs to a field and no value holds one, no
-// replacement can make a field of what another put in, so the values go in
-// in one pass; anything else goes through CellText itself.
+// The option CellShow: a person's text in a grid cell is the pattern with
+// "[nazwisko]", "[imie]", "[stopien]" and "[grupa]" replaced, in this order,
+// by the person's values.
 class CellPattern
 {
 public:
@@ -63,23 +56,9 @@ public:
 
     QString text(QStringView nazwisko, QStringView imie, const QString &stopien,
                  const QString &grupa) const;
-    // The text written straight into a longer one (a cell's): its length, or
-    // -1 where the values do not go in in one pass (text() makes it then);
-    // written at out, with room for that length, giving the end.
-    qsizetype plainSize(QStringView nazwisko, QStringView imie, QStringView stopien,
-                        QStringView grupa) const;
-    QChar *writePlain(QChar *out, QStringView nazwisko, QStringView imie, QStringView stopien,
-                      QStringView grupa) const;
 
 private:
-    struct Piece
-    {
-        qsizetype from = 0, length = 0;
-        int field = -1; // -1: the pattern's own text from..from+length
-    };
     QString m_show;
-    bool m_plain = false;
-    std::vector<Piece> m_pieces;
 };
 
 // Draws up the roster of request.month and hands it to the host.

@@ -3,6 +3,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 const QChar Nul(u'\0');
@@ -71,12 +75,26 @@ void setError(QString *error, const QString &text)
 
 QString WizItem::MakeText() const
 {
-    QString text = sentenceTemplate(m_kind);
-    if (text.isEmpty())
-        return text;
-    text.replace(QLatin1String("[arg1]"), namesOf(m_argument1));
-    text.replace(QLatin1String("[arg2]"), namesOf(m_argument2));
-    text.replace(QLatin1String("[dates]"), periodsOf(m_dates));
+    // Each placeholder of the template is filled once: a name that holds
+    // "[dates]" or "[arg2]" stays as it is.
+    const QString pattern = sentenceTemplate(m_kind);
+    const std::pair<QLatin1String, QString> fields[] = {
+        {QLatin1String("[arg1]"), namesOf(m_argument1)},
+        {QLatin1String("[arg2]"), namesOf(m_argument2)},
+        {QLatin1String("[dates]"), periodsOf(m_dates)}};
+    QString text;
+    for (qsizetype at = 0; at < pattern.size();) {
+        const auto field =
+            std::find_if(std::begin(fields), std::end(fields), [&](const auto &candidate) {
+                return QStringView(pattern).mid(at).startsWith(candidate.first);
+            });
+        if (field == std::end(fields)) {
+            text += pattern.at(at++);
+        } else {
+            text += field->second;
+            at += field->first.size();
+        }
+    }
     return text;
 }
 

@@ -152,14 +152,27 @@ BuildTable::BuildTable(BuildTableHost &host, QWidget *parent) : QDialog(parent),
 
 void BuildTable::fillLists()
 {
+    m_lists[Groups]->clear();
+    m_lists[Duties]->clear();
+    m_combo->clear();
+    m_combo->addRuleSet(QStringLiteral("(brak)"), 0);
     Db::Database *db = Globals::database();
+    if (db && !readLists(*db)) {
+        m_readError = db->errorString();
+        Messages::critical(m_readError);
+    }
+    m_combo->setCurrentIndex(0);
+    m_month->setDate(Clock::today());
+}
+
+bool BuildTable::readLists(Db::Database &db)
+{
     const QString tables[2] = {QStringLiteral("grupy"), QStringLiteral("sluzby")};
     for (int k = 0; k < 2; ++k) {
-        m_lists[k]->clear();
-        if (!db)
-            continue;
-        auto rs = db->openQuery(QStringLiteral("SELECT id, nazwa FROM ") + tables[k]);
-        for (; rs && !rs->eof(); rs->moveNext()) {
+        auto rs = db.openQuery(QStringLiteral("SELECT id, nazwa FROM ") + tables[k]);
+        if (!rs)
+            return false;
+        for (; !rs->eof(); rs->moveNext()) {
             auto *item = new QListWidgetItem(rs->text(QStringLiteral("nazwa")), m_lists[k]);
             item->setData(Qt::UserRole, rs->integer(QStringLiteral("id")));
         }
@@ -168,17 +181,12 @@ void BuildTable::fillLists()
             m_lists[k]->item(0)->setSelected(true);
         }
     }
-
-    m_combo->clear();
-    m_combo->addRuleSet(QStringLiteral("(brak)"), 0);
-    if (db) {
-        auto rs = db->openTable(QStringLiteral("wizardlist"));
-        for (; rs && !rs->eof(); rs->moveNext())
-            m_combo->addRuleSet(rs->text(QStringLiteral("nazwa")),
-                                rs->integer(QStringLiteral("id")));
-    }
-    m_combo->setCurrentIndex(0);
-    m_month->setDate(Clock::today());
+    auto rs = db.openTable(QStringLiteral("wizardlist"));
+    if (!rs)
+        return false;
+    for (; !rs->eof(); rs->moveNext())
+        m_combo->addRuleSet(rs->text(QStringLiteral("nazwa")), rs->integer(QStringLiteral("id")));
+    return true;
 }
 
 QList<qint64> BuildTable::ids(int index) const
@@ -257,6 +265,11 @@ QString BuildTable::headerText(const QString &name, const QString &start, const 
 
 bool BuildTable::create()
 {
+    // Lists the database could not fill are no choice of the planner's.
+    if (!m_readError.isEmpty()) {
+        Messages::critical(m_readError);
+        return false;
+    }
     if (m_lists[Groups]->count() == 0) {
         Messages::exclamation(QStringLiteral("Proszę podać przynajmniej jedną grupę!"));
         return false;

@@ -14,6 +14,9 @@ class QToolBar;
 namespace Algorytmy {
 class GenerationHost;
 }
+namespace Db {
+class Database;
+}
 
 // What the build dialog needs of the main window around a run.
 class BuildTableHost
@@ -77,6 +80,8 @@ public:
 
 private:
     void fillLists();
+    // False at the first read that fails (the database's errorString() says why).
+    bool readLists(Db::Database &db);
 
     BuildTableHost &m_host;
     QListWidget *m_lists[2] = {nullptr, nullptr};
@@ -84,4 +89,6 @@ private:
     class RuleSetBox;
     RuleSetBox *m_combo = nullptr;
     MonthEdit *m_month = nullptr;
+    // Why the lists and rule sets could not be read when the dialog opened.
+    QString m_readError;
 };

@@ -11,11 +11,7 @@
 namespace Db {
 
 Cursor::Cursor(const Database &db, const QString &sql, const QVariantList &params)
-    : Cursor(std::make_unique<Statement>(db, sql, params))
-{}
-
-Cursor::Cursor(std::unique_ptr<Statement> statement)
-    : RowValues(statement.get()), m_statement(std::move(statement))
+    : m_statement(std::make_unique<Statement>(db, sql, params))
 {
     m_failed = !m_statement->isValid();
 }
@@ -39,44 +35,27 @@ bool Cursor::rerun(const QVariantList &params)
     return !m_failed;
 }
 
-void *RowValues::engineValue(int column) const
+QVariant Cursor::value(int column) const
 {
-    if (m_statement)
-        return m_statement->value(column);
-    // Past the last argument, the engine's NULL, as a statement's columns give it.
-    return column >= 0 && column < m_count ? m_arguments[column] : sqlite3_column_value(nullptr, 0);
-}
-
-namespace {
-
-sqlite3_value *valueOf(void *value)
-{
-    return static_cast<sqlite3_value *>(value);
-}
-
-} // namespace
-
-QVariant RowValues::value(int column) const
-{
-    return variantOf(valueOf(engineValue(column)));
+    return variantOf(m_statement->value(column));
 }
 
 // Integers and NULL are read straight from the engine; the rest converts as a
 // Recordset converts it.
-bool RowValues::isNull(int column) const
+bool Cursor::isNull(int column) const
 {
-    return sqlite3_value_type(valueOf(engineValue(column))) == SQLITE_NULL;
+    return sqlite3_value_type(m_statement->value(column)) == SQLITE_NULL;
 }
 
-QString RowValues::text(int column) const
+QString Cursor::text(int column) const
 {
-    return textOf(valueOf(engineValue(column)));
+    return textOf(m_statement->value(column));
 }
 
-QString RowValues::joinedText(int first, int second, QChar separator, qsizetype *firstLength) const
+QString Cursor::joinedText(int first, int second, QChar separator, qsizetype *firstLength) const
 {
-    sqlite3_value *const headValue = valueOf(engineValue(first));
-    sqlite3_value *const tailValue = valueOf(engineValue(second));
+    sqlite3_value *const headValue = m_statement->value(first);
+    sqlite3_value *const tailValue = m_statement->value(second);
     auto bytes = [](sqlite3_value *value) {
         const int type = sqlite3_value_type(value);
         return type == SQLITE_TEXT || type == SQLITE_BLOB || type == SQLITE_NULL;
@@ -118,22 +97,17 @@ QString RowValues::joinedText(int first, int second, QChar separator, qsizetype 
     return joined;
 }
 
-std::optional<QByteArrayView> RowValues::textBytes(int column) const
+std::optional<QByteArrayView> Cursor::textBytes(int column) const
 {
-    sqlite3_value *const v = valueOf(engineValue(column));
+    sqlite3_value *const v = m_statement->value(column);
     if (sqlite3_value_type(v) != SQLITE_TEXT)
         return std::nullopt;
     return bytesOf(v);
 }
 
-bool RowValues::holdsInteger(int column) const
+qint64 Cursor::integer(int column) const
 {
-    return sqlite3_value_type(valueOf(engineValue(column))) == SQLITE_INTEGER;
-}
-
-qint64 RowValues::integer(int column) const
-{
-    sqlite3_value *const v = valueOf(engineValue(column));
+    sqlite3_value *const v = m_statement->value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         return sqlite3_value_int64(v);
@@ -144,9 +118,9 @@ qint64 RowValues::integer(int column) const
     }
 }
 
-bool RowValues::flag(int column) const
+bool Cursor::flag(int column) const
 {
-    sqlite3_value *const v = valueOf(engineValue(column));
+    sqlite3_value *const v = m_statement->value(column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         return sqlite3_value_int64(v) != 0;
@@ -157,9 +131,9 @@ bool RowValues::flag(int column) const
     }
 }
 
-std::optional<qint64> RowValues::wholeNumber(int column) const
+std::optional<qint64> Cursor::wholeNumber(int column) const
 {
-    sqlite3_value *const v = valueOf(engineValue(column));
+    sqlite3_value *const v = m_statement->value(column);
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_INTEGER)
         return sqlite3_value_int64(v);

@@ -12,54 +12,14 @@ namespace Db {
 class Database;
 class Statement;
 
-// The values of one row, read by their place in the SELECT list and
-// converted as a Recordset's are (Values.h). Valid while the row is current.
-class RowValues
-{
-public:
-    QVariant value(int column) const;
-    bool isNull(int column) const;
-    QString text(int column) const;
-    // text(first) + separator + text(second), made in one piece (a person's
-    // name from its parts); *firstLength, where given, gets the size of text(first).
-    QString joinedText(int first, int second, QChar separator,
-                       qsizetype *firstLength = nullptr) const;
-    // The bytes of a value stored as text, as long as the row is current;
-    // none for any other storage.
-    std::optional<QByteArrayView> textBytes(int column) const;
-    qint64 integer(int column) const;
-    // True when the value is stored as an integer (not a text, real or NULL).
-    bool holdsInteger(int column) const;
-    bool flag(int column) const;
-    // A whole number, also one kept as text (ids in text columns), as
-    // WholeNumber::parse reads it; no value for anything else.
-    std::optional<qint64> wholeNumber(int column) const;
-
-protected:
-    // A cursor's row: the current row of its statement.
-    explicit RowValues(const Statement *statement) : m_statement(statement) {}
-    // A row handed to a registered function: its arguments (sqlite3_value
-    // pointers, a type the engine's header names only as a typedef).
-    RowValues(void *const *arguments, int count) : m_arguments(arguments), m_count(count) {}
-    ~RowValues() = default;
-    RowValues(const RowValues &) = delete;
-    RowValues &operator=(const RowValues &) = delete;
-
-private:
-    void *engineValue(int column) const;
-
-    const Statement *m_statement = nullptr;
-    void *const *m_arguments = nullptr;
-    int m_count = 0;
-};
-
 // A forward-only walk over the rows of a query that keeps no row: for readers
 // of whole tables, where a Recordset would hold every value at once.
 //
-// Ownership: borrows the database, which must outlive the cursor. A failure
-// to prepare, bind or step ends the walk: next() is false, failed() true and
-// the database's errorString() says why.
-class Cursor : public RowValues
+// Ownership: borrows the database, which must outlive the cursor. Columns are
+// read by their place in the SELECT list and convert as a Recordset's do
+// (Values.h). A failure to prepare, bind or step ends the walk: next() is
+// false, failed() true and the database's errorString() says why.
+class Cursor
 {
 public:
     Cursor(const Database &db, const QString &sql, const QVariantList &params = {});
@@ -74,9 +34,23 @@ public:
     bool rerun(const QVariantList &params);
     bool failed() const { return m_failed; }
 
-private:
-    explicit Cursor(std::unique_ptr<Statement> statement);
+    QVariant value(int column) const;
+    bool isNull(int column) const;
+    QString text(int column) const;
+    // text(first) + separator + text(second), made in one piece (a person's
+    // name from its parts); *firstLength, where given, gets the size of text(first).
+    QString joinedText(int first, int second, QChar separator,
+                       qsizetype *firstLength = nullptr) const;
+    // The bytes of a value stored as text, as long as the row is current;
+    // none for any other storage.
+    std::optional<QByteArrayView> textBytes(int column) const;
+    qint64 integer(int column) const;
+    bool flag(int column) const;
+    // A whole number, also one kept as text (ids in text columns), as
+    // WholeNumber::parse reads it; no value for anything else.
+    std::optional<qint64> wholeNumber(int column) const;
 
+private:
     std::unique_ptr<Statement> m_statement;
     bool m_failed = false;
 };

@@ -134,83 +134,9 @@ sqlite3 *openKeyed(const QString &path, const QString &key, int flags, QString *
     return db;
 }
 
-// The values a registered function is given, read as a cursor's columns.
-class ArgumentRow final : public RowValues
-{
-public:
-    ArgumentRow(sqlite3_value **values, int count)
-        : RowValues(reinterpret_cast<void *const *>(values), count)
-    {}
-};
-
 } // namespace
 
-// The walk of visitRows() in progress.
-struct RowVisit
-{
-    const std::function<void(const RowValues &)> *visit = nullptr;
-    bool registered = false;
-    bool failed = false; // visit threw
-};
-
-namespace {
-
-// The aggregate function of visitRows(): each row's values go to the walk in
-// progress; the function's own result is nothing.
-void visitStep(sqlite3_context *context, int count, sqlite3_value **values)
-{
-    auto *walk = static_cast<RowVisit *>(sqlite3_user_data(context));
-    if (!walk->visit || walk->failed)
-        return;
-    try {
-        (*walk->visit)(ArgumentRow(values, count));
-    } catch (...) {
-        walk->failed = true;
-        sqlite3_result_error(context, "a row could not be read", -1);
-    }
-}
-
-void visitFinal(sqlite3_context *context)
-{
-    sqlite3_result_null(context);
-}
-
-} // namespace
-
-Database::Database(sqlite3 *db, const QString &path)
-    : m_db(db), m_visit(std::make_unique<RowVisit>()), m_path(path)
-{}
-
-bool Database::visitRows(const QString &columns, const QString &from, const QVariantList &params,
-                         const std::function<void(const RowValues &)> &visit)
-{
-    if (m_visit->visit) {
-        setError(describe(ProgramFault, QStringLiteral("a walk over rows inside another")));
-        return false;
-    }
-    if (!m_visit->registered) {
-        if (sqlite3_create_function_v2(m_db, "kadrelo_visit", -1, SQLITE_UTF8, m_visit.get(),
-                                       nullptr, &visitStep, &visitFinal, nullptr) != SQLITE_OK) {
-            setError(engineError(m_db));
-            return false;
-        }
-        m_visit->registered = true;
-    }
-    Statement stmt(
-        *this, QStringLiteral("SELECT kadrelo_visit(") + columns + QStringLiteral(") FROM ") + from,
-        params);
-    if (!stmt.isValid())
-        return false;
-    m_visit->visit = &visit;
-    m_visit->failed = false;
-    const int rc = stmt.step(); // the aggregate's one row
-    m_visit->visit = nullptr;
-    if (m_visit->failed) {
-        setError(describe(ProgramFault, QStringLiteral("a row could not be read")));
-        return false;
-    }
-    return rc == SQLITE_ROW;
-}
+Database::Database(sqlite3 *db, const QString &path) : m_db(db), m_path(path) {}
 
 Database::~Database()
 {

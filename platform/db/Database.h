@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -12,8 +11,6 @@ struct sqlite3;
 namespace Db {
 
 class Recordset;
-class RowValues;
-struct RowVisit;
 class Statement;
 
 // One open database file, encrypted with SQLCipher.
@@ -30,8 +27,7 @@ class Statement;
 // orders texts as Polish readers do; queries ask for it where they sort names
 // (ORDER BY nazwa COLLATE POLISH). The schema itself names no collation of
 // ours, so other SQLite tools can read the file; databases of earlier builds
-// declare POLISH on their name columns and need it registered. The
-// aggregate kadrelo_visit(...) serves visitRows() alone.
+// declare POLISH on their name columns and need it registered.
 //
 // Values: null QVariant -> NULL, bool -> 1/0, integers, double, QString ->
 // UTF-8 text with its full length (NUL characters survive), QByteArray ->
@@ -75,17 +71,6 @@ public:
     std::unique_ptr<Recordset> openQuery(const QString &sql, const QVariantList &params = {});
     // First column of the first row of a query, or a null QVariant.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
-    // Calls visit with the values of every row of "SELECT <columns> FROM
-    // <from>" (from: a table and what may follow it but ORDER BY), read where
-    // the engine puts them together instead of handed over a row at a time:
-    // a whole table read once costs far less a row than through a Cursor.
-    // The rows come in the order the engine walks them, which no query can
-    // ask for: visit must not depend on it. False, and errorString(), when
-    // the query fails or visit throws (it runs inside the engine, which ends
-    // the walk there; what it threw is lost).
-    bool visitRows(const QString &columns, const QString &from, const QVariantList &params,
-                   const std::function<void(const RowValues &)> &visit);
-
     // Transactions; prefer Db::Transaction. A transaction begun inside another
     // is a savepoint: its rollback undoes only its own part.
     bool beginTransaction();
@@ -107,8 +92,6 @@ private:
     bool runToEnd(Statement &stmt);
 
     sqlite3 *m_db = nullptr;
-    // The walk of visitRows() in progress, handed to the engine's function.
-    std::unique_ptr<RowVisit> m_visit;
     QString m_path;
     mutable QString m_error;
     int m_depth = 0; // open transactions; inner ones are savepoints

@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -409,6 +410,130 @@ private Q_SLOTS:
         QCOMPARE(host.caption, QStringLiteral("Grafik [9999-12] - Dorvat Kadrelo"));
         QVERIFY2(host.generation.persons.join(u'\n').contains(lastDuty),
                  qPrintable(host.generation.persons.join(u'\n')));
+    }
+
+    // A run reads, checks and refuses only the stored rows it uses: the
+    // previous month of a person of a group left out of the run or no longer
+    // in the unit, a head count of a day that the chosen rule set releases.
+    // A row the run uses and cannot read still stops it, and nothing is
+    // handed over.
+    void runReadsOnlyItsRows_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("leftOut"); // a group the planner removes from the list
+        QTest::addColumn<QString>("ruleSet"); // the rule set chosen; empty: "(brak)"
+        QTest::addColumn<QString>("message"); // empty: the roster is handed over
+        const QString lastDuty = QStringLiteral(
+            "INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES ('%1', '2024-04', 1, "
+            "'wczoraj')");
+        QTest::newRow("previous month of a group left out")
+            << lastDuty.arg(2) << "Beta" << QString() << QString();
+        QTest::newRow("previous month of a person no longer in the unit")
+            << lastDuty.arg(77) << QString() << QString() << QString();
+        QTest::newRow("previous month of a person in the run")
+            << lastDuty.arg(1) << "Beta" << QString()
+            << "Nieprawidłowa data ostatniej służby: \"wczoraj\".";
+        const QString emptyHeadCount =
+            QStringLiteral("INSERT INTO sluzby_ilosc (id_sluzba, data, ilosc) VALUES "
+                           "('5', '2024-05-10', '');"
+                           "INSERT INTO wizardlist_items (id_parent, Kind, arg1, arg2, Dates) "
+                           "VALUES ('9', 4, '5;Patrol', '', '10;10;10')");
+        QTest::newRow("head count of a day the rule set releases")
+            << emptyHeadCount << QString() << "Święta" << QString();
+        QTest::newRow("head count of a day that needs it")
+            << emptyHeadCount << QString() << QString()
+            << "Nieprawidłowa ilość osób służby \"Patrol\" na dzień 2024-05-10.";
+    }
+    void runReadsOnlyItsRows()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, leftOut);
+        QFETCH(QString, ruleSet);
+        QFETCH(QString, message);
+        QVERIFY2(Globals::database()->executeScript(sql),
+                 qPrintable(Globals::database()->errorString()));
+        Host host;
+        BuildTable dialog(host);
+        dialog.setMonth(QDate(2024, 5, 1));
+        QVERIFY(Keyboard::showActive(dialog));
+        if (!leftOut.isEmpty()) {
+            QListWidget *groups = dialog.list(BuildTable::Groups);
+            clickEntry(groups, int(texts(groups).indexOf(leftOut)));
+            clickToolButton(dialog, BuildTable::Groups, QStringLiteral("Usuń"));
+            QVERIFY(!texts(groups).contains(leftOut));
+        }
+        if (!ruleSet.isEmpty()) {
+            QComboBox *box = dialog.ruleSets();
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+            QCOMPARE(box->currentText(), ruleSet);
+        }
+        QVERIFY(clickCreate(dialog));
+        QStringList shown = Messages::shown();
+        shown.removeIf([](const QString &text) { return text.startsWith("Istnieją luki"); });
+        if (!message.isEmpty()) {
+            QCOMPARE(shown, QStringList{message});
+            QVERIFY(!host.generation.roster);
+            QCOMPARE(host.calls.last(), QStringLiteral("restore"));
+            return;
+        }
+        QCOMPARE(shown, QStringList());
+        QVERIFY(host.generation.roster);
+        // A day the rule releases needs nobody: its Patrol stays empty.
+        const QList<Xml::Node> tenth = host.generation.roster->selectNodes(
+            QStringLiteral("/Baza/Dzien[@Id='10']/Sluzba[@Id='5']/Osoba"));
+        QCOMPARE(tenth.isEmpty(), !ruleSet.isEmpty());
+    }
+
+    // A database that cannot be read, when the dialog opens or when "Stwórz"
+    // is clicked, is named with its Polish reason: the lists are not taken
+    // for an empty unit, the grid is not laid out and no run starts.
+    void failingDatabase_data()
+    {
+        QTest::addColumn<bool>("truncated");  // else locked by another program
+        QTest::addColumn<bool>("whenOpened"); // else after the lists were read
+        QTest::addColumn<QString>("reason");
+        const QString locked = QStringLiteral("Baza danych jest zablokowana przez inny program");
+        const QString damaged = QStringLiteral("Plik bazy danych jest uszkodzony");
+        QTest::newRow("locked when opened") << false << true << locked;
+        QTest::newRow("locked before a run") << false << false << locked;
+        QTest::newRow("truncated when opened") << true << true << damaged;
+        QTest::newRow("truncated before a run") << true << false << damaged;
+    }
+    void failingDatabase()
+    {
+        QFETCH(bool, truncated);
+        QFETCH(bool, whenOpened);
+        QFETCH(QString, reason);
+        std::unique_ptr<Db::Database> holder;
+        auto fail = [&] {
+            const QString path = Globals::database()->path();
+            if (truncated) {
+                QVERIFY(QFile::resize(path, 0));
+                return;
+            }
+            // Another program in the middle of writing.
+            holder = Db::Database::open(path, TestSupport::TestDatabase::key());
+            QVERIFY(holder);
+            QVERIFY(holder->execute(QStringLiteral("BEGIN EXCLUSIVE")));
+        };
+        Host host;
+        const QSize grid(host.grid.cols(), host.grid.rows());
+        if (whenOpened)
+            fail();
+        BuildTable dialog(host);
+        dialog.setMonth(QDate(2024, 5, 1));
+        QVERIFY(Keyboard::showActive(dialog));
+        if (!whenOpened)
+            fail();
+        QVERIFY(clickCreate(dialog));
+        const QStringList told = whenOpened ? QStringList{reason, reason} : QStringList{reason};
+        QCOMPARE(Messages::shown(), told);
+        QVERIFY(host.calls.isEmpty());
+        QCOMPARE(QSize(host.grid.cols(), host.grid.rows()), grid);
+        QVERIFY(host.generation.calls.isEmpty());
+        QVERIFY(!host.generation.roster);
+        QVERIFY(dialog.isVisible());
     }
 
     // A run that hands nothing over leaves caption and calendar alone and

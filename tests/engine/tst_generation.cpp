@@ -280,15 +280,15 @@ void TestGeneration::failures_data()
         << unit + "INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES ('1', "
                   "'2023-01', 1, 'wczoraj');"
         << true << "Nieprawidłowa data ostatniej służby: \"wczoraj\"." << february;
-    // The first row stored of each person's previous month is read, also of
-    // a person the run leaves out; the first such row that cannot be read is named.
-    QTest::newRow("first unreadable last duty, of a person left out")
+    // The first row stored of each person's previous month in the run is
+    // read; a person the run leaves out is not looked at.
+    QTest::newRow("first unreadable last duty, of a person in the run")
         << unit + "INSERT INTO grupy (nazwa) VALUES ('B');"
                   "INSERT INTO ludzie (id_grupa, nazwisko, imie, random) VALUES ('2', 'M', 'I', 1);"
                   "INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES "
                   "('2', '2023-01', 1, ' jutro '), ('1', '2023-01', 1, 'wczoraj'),"
                   "('1', '2023-01', 1, '2023-01-31');"
-        << true << "Nieprawidłowa data ostatniej służby: \"jutro\"." << february;
+        << true << "Nieprawidłowa data ostatniej służby: \"wczoraj\"." << february;
     QTest::newRow("absence dates that do not convert, the first stored named")
         << unit + "INSERT INTO zwolnienia (od, \"do\", rodzaj, id_item, opis) VALUES "
                   "('2023-02-01', '2023-02-31', 0, '1', ''), ('jutro', '2023-02-02', 0, '1', '');"

@@ -88,6 +88,12 @@ void TestWizItem::makeText_data()
     QTest::newRow("name with semicolon")
         << 3 << list({"4;Nowak; Anna"}) << QString() << list({"1;2;1-2"})
         << QStringLiteral("Zwolnienie dla osób: Nowak; Anna w dniach: 1-2");
+    // A name is shown as it stands, placeholders of the sentence in it or not.
+    QTest::newRow("names holding placeholders")
+        << 0 << list({"3;Alfa [dates]", "5;[arg2] Beta"}) << list({"7;Warta [arg1]"})
+        << list({"1;5;1-5"})
+        << QStringLiteral("Grupy: Alfa [dates], [arg2] Beta wykonują tylko służby: Warta [arg1] "
+                          "w dniach: 1-5");
     QTest::newRow("kind out of range")
         << 7 << list({"4;X"}) << QString() << list({"1;2;1-2"}) << QString();
 }

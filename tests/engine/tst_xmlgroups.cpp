@@ -1,25 +1,12 @@
 #include "core/DateTimeText.h"
-#include "core/XML.h"
 #include "engine/xmlGroups.h"
 #include "platform/xml/XmlDocument.h"
-#include "tests/support/RecordingSink.h"
 
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
-
-// The person list as the class fills it and as XML::FillPersonCounts fills it from the document.
-QPair<QStringList, QStringList> personLists(xmlGroups &groups)
-{
-    RecordingSink fromRecords;
-    groups.FillPersonCounts(fromRecords);
-    RecordingSink fromDocument;
-    XML::FillPersonCounts(groups.xmlDocument(), fromDocument);
-    return {fromRecords.calls, fromDocument.calls};
-}
 
 const QString EmptyRules =
     QStringLiteral("<Root><GrupySluzby/><SluzbyGrupy/><LudzieSluzby/><SluzbyLudzie/>"
@@ -46,39 +33,49 @@ struct Place
 struct Work
 {
     xmlGroups groups;
-    Xml::Document rules;
-    QList<Xml::Node> groupNodes;
+    xmlGroups::Rules rules;
+    QHash<qint64, xmlGroups::Person *> persons;
+
+    static xmlGroups::Rules read(const QString &text)
+    {
+        Xml::Document document;
+        document.loadXml(text);
+        return xmlGroups::Rules(document);
+    }
 
     explicit Work(const QString &rulesText = EmptyRules,
                   const QString &priorytet = QStringLiteral("0"))
+        : rules(read(rulesText))
     {
-        rules.loadXml(rulesText);
         groups.setPriorytet(priorytet);
     }
 
     // A group whose persons are free from the start of the month.
-    Xml::Node group(qint64 id, const QList<qint64> &persons, qint64 count = 0)
+    xmlGroups::Group &group(qint64 id, const QList<qint64> &ids, qint64 count = 0)
     {
-        Xml::Node node = groups.AddGroup(id, QStringLiteral("G%1").arg(id), 0);
-        for (qint64 person : persons) {
-            Xml::Node item = groups.AddPerson(node, person, QStringLiteral("P%1").arg(person), 0,
-                                              at(2024, 4, 30));
-            groups.setPersonInfo(item, QStringLiteral("0"), QStringLiteral("0"));
-        }
-        groups.setGroupCount(node, count);
-        groups.setGroupIlosc(node, persons.size());
-        groupNodes << node;
-        return node;
+        xmlGroups::Group &added = groups.AddGroup(id, QStringLiteral("G%1").arg(id), count);
+        for (qint64 person : ids)
+            add(added, person, at(2024, 4, 30));
+        added.ilosc = ids.size();
+        return added;
     }
 
-    Xml::Node person(qint64 id)
+    xmlGroups::Person &add(xmlGroups::Group &group, qint64 id, Instant freeFrom,
+                           const QString &sex = QStringLiteral("0"),
+                           const QString &przywilej = QStringLiteral("0"))
     {
-        return groups.xmlDocument().selectSingleNode(
-            QStringLiteral("/Doc/Groups/Group/Item[@Id='%1']").arg(id));
+        xmlGroups::Person &person =
+            groups.AddPerson(group, id, QStringLiteral("P%1").arg(id), 0, freeFrom);
+        person.sex = sex;
+        person.przywilej = przywilej;
+        persons.insert(id, &person);
+        return person;
     }
 
-    qint64 find(int day, int number, const QString &service = QStringLiteral("5"),
-                bool wholeGroup = false, int restHours = 0, bool menOnly = false)
+    xmlGroups::Person &person(qint64 id) { return *persons.value(id); }
+
+    qint64 find(int day, int number, qint64 service = 5, bool wholeGroup = false, int restHours = 0,
+                bool menOnly = false)
     {
         const Place place(day, restHours);
         return groups.FindPerson(rules, day, service, number, place.start, place.endWithRest,
@@ -86,8 +83,7 @@ struct Work
     }
 
     // Asks for one place as the generation does: again while the chosen group had nobody.
-    qint64 fill(int day, int number, const QString &service = QStringLiteral("5"),
-                bool wholeGroup = false)
+    qint64 fill(int day, int number, qint64 service = 5, bool wholeGroup = false)
     {
         qint64 result = xmlGroups::GroupHadNobody;
         for (int attempt = 0; attempt < 50 && result == xmlGroups::GroupHadNobody; ++attempt)
@@ -125,16 +121,11 @@ private Q_SLOTS:
     void availability_data();
     void availability();
     void exclusionsLoggedOncePerDay();
-    void exclusionsAppendedAsCopied();
     void ruleChecks_data();
     void ruleChecks();
     void dutyPersonRuleSearchesAllGroups();
     void wholeGroupStaysWithFirstGroup();
     void rulePeriodsEndAtMonthEnd();
-    void rebuiltIndexesDecideAlike();
-    void bookingsReadLateAsReadAtOnce();
-    void personsAtOnceAsOneByOne_data();
-    void personsAtOnceAsOneByOne();
 };
 
 void TestXmlGroups::compareIntervals_data()
@@ -190,12 +181,10 @@ void TestXmlGroups::absenceAgainstDuty()
 
     // The same through a person's absence: blocked persons are logged.
     Work work;
-    Xml::Node group = work.group(1, {10});
+    work.group(1, {10});
     work.groups.AddZwolnienie(work.person(10), 77, QDate(2024, 5, firstDay),
                               QDate(2024, 5, lastDay), 0);
-    Q_UNUSED(group);
-    QCOMPARE(work.groups.FindZwolnienia_Person(work.rules, QStringLiteral("10"),
-                                               QStringLiteral("1"), place.start, place.endWithRest,
+    QCOMPARE(work.groups.FindZwolnienia_Person(work.rules, 10, 1, place.start, place.endWithRest,
                                                place.end),
              !free);
     QCOMPARE(
@@ -402,16 +391,14 @@ void TestXmlGroups::availability()
     QFETCH(bool, menOnly);
     QFETCH(bool, chosen);
     Work work;
-    Xml::Node group = work.groups.AddGroup(1, QStringLiteral("G"), 0);
-    Xml::Node person =
-        work.groups.AddPerson(group, 7, QStringLiteral("P"), 0, at(2024, 5, 1, freeFromHour));
-    work.groups.setPersonInfo(person, sex, przywilej);
-    work.groups.setGroupIlosc(group, 1);
+    xmlGroups::Group &group = work.groups.AddGroup(1, QStringLiteral("G"), 0);
+    work.add(group, 7, at(2024, 5, 1, freeFromHour), sex, przywilej);
+    group.ilosc = 1;
     const Instant start = at(2024, 5, 1, startHour);
     const Instant end = start + 8 * 3600;
-    QCOMPARE(work.groups.FindPerson(work.rules, 1, QStringLiteral("5"), 1, start, end, end, false,
-                                    {start, menOnly}) == 7,
-             chosen);
+    QCOMPARE(
+        work.groups.FindPerson(work.rules, 1, 5, 1, start, end, end, false, {start, menOnly}) == 7,
+        chosen);
 }
 
 void TestXmlGroups::exclusionsLoggedOncePerDay()
@@ -438,59 +425,6 @@ void TestXmlGroups::exclusionsLoggedOncePerDay()
     QCOMPARE(work.fill(4, 1), qint64(12));
     QCOMPARE(work.select(QStringLiteral("/Doc/Exclusions/Day"), QStringLiteral("Id")),
              (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
-}
-
-void TestXmlGroups::exclusionsAppendedAsCopied()
-{
-    // The exclusions written at once into another document are the copy of
-    // the working document's element: also after it was read half way.
-    const std::vector<xmlGroups::NewAbsence> early = {{5, QDate(2024, 5, 2), QDate(2024, 5, 4), 0}};
-    const std::vector<xmlGroups::NewAbsence> later = {{6, QDate(2024, 5, 3), QDate(2024, 5, 6), 0},
-                                                      {7, QDate(2024, 5, 5), QDate(2024, 5, 5), 0}};
-    auto person = [](qint64 id, const std::vector<xmlGroups::NewAbsence> &absences) {
-        return xmlGroups::NewPerson{id,
-                                    QStringLiteral("P%1").arg(id),
-                                    0,
-                                    at(2024, 4, 30),
-                                    QStringLiteral("0"),
-                                    QStringLiteral("0"),
-                                    absences};
-    };
-    auto play = [](Work &work, int fromDay, int toDay) {
-        for (int day = fromDay; day <= toDay; ++day) {
-            for (int place = 1; place <= 3; ++place)
-                work.fill(day, place);
-        }
-    };
-    auto appended = [](const std::function<void(Xml::Node)> &append) {
-        Xml::Document roster;
-        roster.loadXml(QStringLiteral("<Baza><Dzien Id='1'/></Baza>"));
-        append(roster.documentElement());
-        return roster.xml();
-    };
-    for (bool readHalfWay : {false, true}) {
-        Work copied;
-        Work written;
-        for (Work *work : {&copied, &written}) {
-            // As the generation adds them: persons at once, the document not read.
-            const std::vector<std::vector<xmlGroups::NewPerson>> groups = {
-                {person(11, early), person(12, {}), person(13, {})},
-                {person(21, later), person(22, later)}};
-            for (size_t g = 0; g < groups.size(); ++g) {
-                const Xml::Node node = work->groups.AddGroup(qint64(g + 1), QStringLiteral("G"), 0);
-                work->groups.AddPersons(node, groups[g]);
-                work->groups.setGroupIlosc(node, qint64(groups[g].size()));
-            }
-            play(*work, 1, 3);
-            if (readHalfWay)
-                work->groups.xmlDocument();
-            play(*work, 4, 6);
-        }
-        const QString byCopy =
-            appended([&](Xml::Node root) { root.appendCopy(copied.groups.exclusions()); });
-        QVERIFY(byCopy.count(QStringLiteral("<Item ")) >= 4);
-        QCOMPARE(appended([&](Xml::Node root) { written.groups.appendExclusions(root); }), byCopy);
-    }
 }
 
 void TestXmlGroups::ruleChecks_data()
@@ -548,7 +482,7 @@ void TestXmlGroups::ruleChecks()
     Work work(rules);
     work.group(1, {11, 12}, 0);
     work.group(2, {21, 22}, 6);
-    QCOMPARE(work.fill(day, 1, service), person);
+    QCOMPARE(work.fill(day, 1, service.toLongLong()), person);
 }
 
 void TestXmlGroups::dutyPersonRuleSearchesAllGroups()
@@ -583,7 +517,7 @@ void TestXmlGroups::wholeGroupStaysWithFirstGroup()
     work.groups.setLastGroup(-1);
     QList<qint64> persons;
     for (int place = 1; place <= 4; ++place)
-        persons << work.fill(1, place, QStringLiteral("5"), true);
+        persons << work.fill(1, place, 5, true);
     QCOMPARE(persons, (QList<qint64>{21, 22, 23, xmlGroups::NoGroup}));
     QCOMPARE(work.groups.lastGroup(), qint64(2));
     // Groups 1 {11} and 2 {21, 22, 23} under a duty-person rule for duty 5
@@ -603,17 +537,17 @@ void TestXmlGroups::wholeGroupStaysWithFirstGroup()
                                      "<SubItem Arg2='11' Date1='1' Date2='9'/>");
     Work &rules = *namedRule;
     rules.groups.setLastGroup(-1);
-    QCOMPARE(rules.fill(1, 1, QStringLiteral("5"), true), qint64(11));
+    QCOMPARE(rules.fill(1, 1, 5, true), qint64(11));
     QCOMPARE(rules.groups.lastGroup(), qint64(1));
-    QCOMPARE(rules.fill(1, 2, QStringLiteral("5"), true), xmlGroups::NoGroup);
+    QCOMPARE(rules.fill(1, 2, 5, true), xmlGroups::NoGroup);
     // A period of the rule that names no person lets nobody in, on a later
     // place of the group as on a first place searched in all groups.
     const auto unnamedRule =
         underRule("<SubItem Arg2='22' Date1='1' Date2='9'/><SubItem Date1='1' Date2='9'/>");
     Work &unnamed = *unnamedRule;
     unnamed.groups.setLastGroup(1);
-    QCOMPARE(unnamed.fill(1, 1, QStringLiteral("5"), true), xmlGroups::NoGroup);
-    QCOMPARE(unnamed.fill(2, 1, QStringLiteral("5")), qint64(22));
+    QCOMPARE(unnamed.fill(1, 1, 5, true), xmlGroups::NoGroup);
+    QCOMPARE(unnamed.fill(2, 1, 5), qint64(22));
 }
 
 void TestXmlGroups::rulePeriodsEndAtMonthEnd()
@@ -627,173 +561,16 @@ void TestXmlGroups::rulePeriodsEndAtMonthEnd()
     work.group(1, {11});
     work.group(2, {21});
     const Place place(28, 0, 2, 2023);
-    QVERIFY(work.groups.FindZwolnienia_Group(work.rules, QStringLiteral("1"), place.start,
-                                             place.endWithRest, place.end));
-    QVERIFY(!work.groups.FindZwolnienia_Group(work.rules, QStringLiteral("2"), place.start,
-                                              place.endWithRest, place.end));
+    QVERIFY(
+        work.groups.FindZwolnienia_Group(work.rules, 1, place.start, place.endWithRest, place.end));
+    QVERIFY(!work.groups.FindZwolnienia_Group(work.rules, 2, place.start, place.endWithRest,
+                                              place.end));
     const Xml::Node item =
         work.groups.xmlDocument().selectSingleNode(QStringLiteral("/Doc/Exclusions/Day/Item"));
     QCOMPARE(item.attribute(QStringLiteral("Id")), QStringLiteral("1G"));
     QCOMPARE(item.attribute(QStringLiteral("Date1")), QStringLiteral("2023-02-27"));
     QCOMPARE(item.attribute(QStringLiteral("Date2")), QStringLiteral("2023-02-28"));
     QCOMPARE(item.parent().attribute(QStringLiteral("Id")), QStringLiteral("28"));
-}
-
-void TestXmlGroups::rebuiltIndexesDecideAlike()
-{
-    // A document taken over half way must lead to the same choices as the
-    // instance that built it.
-    const QString rules =
-        QStringLiteral("<Root><GrupySluzby/><SluzbyGrupy/><LudzieSluzby/><SluzbyLudzie/>"
-                       "<Zwolnienia/><SluzbyIlosc/></Root>");
-    Work original(rules);
-    original.group(1, {11, 12, 13}, 2);
-    original.group(2, {21, 22}, 0);
-    original.group(3, {31, 32, 33, 34}, 5);
-    original.groups.AddZwolnienie(original.person(22), 1, QDate(2024, 5, 3), QDate(2024, 5, 6), 0);
-    original.groups.UpdatePerson(1, 12, at(2024, 5, 2, 12));
-    auto play = [](Work &work, int fromDay, int toDay) {
-        QList<qint64> persons;
-        for (int day = fromDay; day <= toDay; ++day)
-            for (int place = 1; place <= 3; ++place)
-                persons << work.fill(day, place);
-        return persons;
-    };
-    play(original, 1, 4);
-
-    Work copy(rules);
-    auto document = std::make_unique<Xml::Document>();
-    QVERIFY(document->loadXml(original.groups.xmlDocument().xml()));
-    copy.groups.setXmlDocument(std::move(document));
-    QCOMPARE(play(copy, 5, 9), play(original, 5, 9));
-    QCOMPARE(copy.groups.xmlDocument().xml(), original.groups.xmlDocument().xml());
-    // The person list read from the records is the one the document gives.
-    for (Work *work : {&original, &copy}) {
-        const auto [fromRecords, fromDocument] = personLists(work->groups);
-        QCOMPARE(fromRecords, fromDocument);
-        QCOMPARE(fromRecords.size(), 9 + 3);
-    }
-}
-
-void TestXmlGroups::bookingsReadLateAsReadAtOnce()
-{
-    // The document read after every place, or only now and then, tells the
-    // same bookings: counts, dates and the persons' order with the line breaks
-    // between them.
-    Work everyPlace;
-    Work now;
-    for (Work *work : {&everyPlace, &now}) {
-        work->group(1, {11, 12, 13, 14});
-        work->group(2, {21, 22}, 1);
-        // Busy until the 3rd: the bookings then come out of the persons' first order.
-        work->groups.UpdatePerson(1, 11, at(2024, 5, 2, 12));
-    }
-    QVERIFY(!everyPlace.groups.xmlDocument().xml().isEmpty());
-    for (int day = 1; day <= 8; ++day) {
-        for (int place = 1; place <= 2; ++place) {
-            const qint64 taken = everyPlace.fill(day, place);
-            QVERIFY(!everyPlace.groups.xmlDocument().xml().isEmpty());
-            QCOMPARE(now.fill(day, place), taken);
-        }
-        if (day == 4) {
-            // A person added on the way comes after those booked so far.
-            for (Work *work : {&everyPlace, &now}) {
-                const Xml::Node item = work->groups.AddPerson(
-                    work->groupNodes[0], 15, QStringLiteral("P15"), 0, at(2024, 4, 30));
-                work->groups.setPersonInfo(item, QStringLiteral("0"), QStringLiteral("0"));
-                work->groups.setGroupIlosc(work->groupNodes[0], 5);
-            }
-        }
-    }
-    QCOMPARE(now.groups.xmlDocument().xml(), everyPlace.groups.xmlDocument().xml());
-}
-
-void TestXmlGroups::personsAtOnceAsOneByOne_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("document");
-    const QString plain = QStringLiteral("<Doc><Groups/><DaysTable/><Exclusions/></Doc>");
-    QTest::newRow("plain") << QStringLiteral("Nowak Jan") << plain;
-    QTest::newRow("polish") << QStringLiteral("Żółkiewska-Brzęczyszczykiewicz Małgorzata") << plain;
-    QTest::newRow("markup") << QStringLiteral("Nowak & Syn <\"O'Brien\"> &amp;") << plain;
-    QTest::newRow("line breaks and tabs") << QStringLiteral("Nowak\r\nJan\tII\n") << plain;
-    QTest::newRow("control character") << QStringLiteral("Nowak\x01Jan") << plain;
-    QTest::newRow("NUL") << QStringLiteral("Nowak") + QChar(0) + QStringLiteral("Jan") << plain;
-    QTest::newRow("outside the BMP") << QStringLiteral("Nowak \U0001F600") << plain;
-    QTest::newRow("lone surrogate")
-        << QStringLiteral("Nowak ") + QChar(0xD800) + QStringLiteral("x") << plain;
-    QTest::newRow("empty") << QString() << plain;
-    // Persons added to a group in a namespace declare none, each on its own.
-    QTest::newRow("group in a namespace")
-        << QStringLiteral("Nowak Jan")
-        << QStringLiteral(
-               "<Doc xmlns='urn:k'><Groups><Group Id='1' Name='G1' Count='0' RulesBroken='0'>"
-               "<BadDays/></Group></Groups><DaysTable/><Exclusions/></Doc>");
-}
-
-void TestXmlGroups::personsAtOnceAsOneByOne()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, document);
-    const std::vector<xmlGroups::NewAbsence> absences = {
-        {5, QDate(2024, 5, 2), QDate(2024, 5, 3), 0},
-        {6, QDate(2024, 4, 28), QDate(2024, 5, 1), 1}};
-    const std::vector<xmlGroups::NewPerson> persons = {
-        {11, name, 2, at(2024, 4, 30), QStringLiteral("0"), QStringLiteral("0"), {}},
-        {12, QStringLiteral("P12"), 0, at(2024, 5, 1, 14), QStringLiteral("1"), QStringLiteral("1"),
-         absences},
-        {-13, name + name, -4, at(2024, 4, 30), QStringLiteral("0"), name, {}},
-        {14, QStringLiteral("P14"), 1, at(2024, 4, 29, 23), QStringLiteral("0"),
-         QStringLiteral("0"), absences}};
-    Work oneByOne;
-    Work atOnce;
-    Work readLate; // the document read only after the places, the persons given gone by then
-    for (Work *work : {&oneByOne, &atOnce, &readLate}) {
-        auto doc = std::make_unique<Xml::Document>();
-        QVERIFY(doc->loadXml(document));
-        work->groups.setXmlDocument(std::move(doc));
-        Xml::Node group =
-            work->groups.xmlDocument().selectSingleNode(QStringLiteral("/Doc/Groups/Group"));
-        if (!group)
-            group = work->groups.AddGroup(1, QStringLiteral("G1"), 0);
-        work->groupNodes << group;
-    }
-    for (const xmlGroups::NewPerson &person : persons) {
-        const Xml::Node item = oneByOne.groups.AddPerson(oneByOne.groupNodes[0], person.id,
-                                                         person.name, person.count, person.date);
-        oneByOne.groups.setPersonInfo(item, person.sex, person.przywilej);
-        for (const xmlGroups::NewAbsence &absence : person.absences)
-            oneByOne.groups.AddZwolnienie(item, absence.id, absence.date1, absence.date2,
-                                          absence.kind);
-    }
-    atOnce.groups.AddPersons(atOnce.groupNodes[0], persons);
-    {
-        const std::vector<xmlGroups::NewAbsence> given = absences;
-        std::vector<xmlGroups::NewPerson> copies = persons;
-        for (xmlGroups::NewPerson &person : copies)
-            person.absences = person.absences.empty() ? std::span<const xmlGroups::NewAbsence>()
-                                                      : std::span(given);
-        readLate.groups.AddPersons(readLate.groupNodes[0], copies);
-    }
-    for (Work *work : {&oneByOne, &atOnce, &readLate})
-        work->groups.setGroupIlosc(work->groupNodes[0], qint64(persons.size()));
-    QCOMPARE(atOnce.groups.xmlDocument().xml(), oneByOne.groups.xmlDocument().xml());
-
-    // The records behind the elements decide alike and move the right elements.
-    QList<qint64> taken[3];
-    for (int day = 1; day <= 4; ++day) {
-        for (int place = 1; place <= 2; ++place) {
-            taken[0] << oneByOne.fill(day, place);
-            taken[1] << atOnce.fill(day, place);
-            taken[2] << readLate.fill(day, place);
-        }
-    }
-    QCOMPARE(taken[1], taken[0]);
-    QCOMPARE(taken[2], taken[0]);
-    QCOMPARE(atOnce.groups.xmlDocument().xml(), oneByOne.groups.xmlDocument().xml());
-    QCOMPARE(readLate.groups.xmlDocument().xml(), oneByOne.groups.xmlDocument().xml());
-    QCOMPARE(personLists(atOnce.groups), personLists(oneByOne.groups));
-    QCOMPARE(personLists(readLate.groups), personLists(oneByOne.groups));
 }
 
 QTEST_GUILESS_MAIN(TestXmlGroups)

@@ -39,7 +39,6 @@ private Q_SLOTS:
     void values_data();
     void values();
     void integersAsText();
-    void visitedRows();
     void dateFunctions_data();
     void dateFunctions();
     void namesSortAsPolish_data();
@@ -314,36 +313,6 @@ void TestDatabaseLayer::values()
     }
     QCOMPARE(rows, 2);
     QVERIFY(!cursor.failed());
-    // And so does a row visited where the engine makes it.
-    struct Read
-    {
-        bool null;
-        QString text, joined;
-        qint64 integer;
-        bool flag;
-        QVariant value;
-        std::optional<qint64> whole;
-    };
-    auto readOf = [](const Db::RowValues &row) {
-        return Read{row.isNull(0), row.text(0),  row.joinedText(0, 1, u' '), row.integer(0),
-                    row.flag(0),   row.value(0), row.wholeNumber(0)};
-    };
-    std::vector<Read> byCursor, visited;
-    Db::Cursor walk(db, "SELECT arg1, arg1 FROM wizardlist_items ORDER BY rowid");
-    while (walk.next())
-        byCursor.push_back(readOf(walk));
-    QVERIFY(db.visitRows("arg1, arg1", "wizardlist_items", {},
-                         [&](const Db::RowValues &row) { visited.push_back(readOf(row)); }));
-    QCOMPARE(visited.size(), byCursor.size());
-    for (size_t i = 0; i < visited.size(); ++i) {
-        QCOMPARE(visited[i].null, byCursor[i].null);
-        QCOMPARE(visited[i].text, byCursor[i].text);
-        QCOMPARE(visited[i].joined, byCursor[i].joined);
-        QCOMPARE(visited[i].integer, byCursor[i].integer);
-        QCOMPARE(visited[i].flag, byCursor[i].flag);
-        QCOMPARE(visited[i].value, byCursor[i].value);
-        QCOMPARE(visited[i].whole, byCursor[i].whole);
-    }
     if (!null) {
         auto found = db.openQuery("SELECT id FROM wizardlist_items WHERE arg1=?", {value});
         QVERIFY(found);
@@ -371,45 +340,6 @@ void TestDatabaseLayer::integersAsText()
                  QString::number(values[column]) + " 0");
         QCOMPARE(firstLength, QString::number(values[column]).size());
     }
-}
-
-void TestDatabaseLayer::visitedRows()
-{
-    TestDatabase fixture;
-    QVERIFY2(fixture.isValid(), qPrintable(fixture.errorString()));
-    Db::Database &db = fixture.db();
-    for (int n = 1; n <= 5; ++n)
-        QVERIFY(db.execute("INSERT INTO stopnie (nazwa) VALUES (?)", {QString::number(n * 10)}));
-
-    // Every row the query selects, once, with bound values; past the last
-    // column, NULL.
-    QList<qint64> seen;
-    QVERIFY(db.visitRows("nazwa", "stopnie WHERE nazwa<>?", {QStringLiteral("30")},
-                         [&](const Db::RowValues &row) {
-                             seen << *row.wholeNumber(0);
-                             if (!row.isNull(1) || !row.text(1).isNull())
-                                 seen << -1;
-                         }));
-    std::sort(seen.begin(), seen.end());
-    QCOMPARE(seen, (QList<qint64>{10, 20, 40, 50}));
-
-    // A query that fails, and a visit that throws, end the walk with the
-    // reason; the database stays usable, also for another walk inside none.
-    QVERIFY(!db.visitRows("nothing", "nowhere", {}, [](const Db::RowValues &) {}));
-    QVERIFY(!db.errorString().isEmpty());
-    int visits = 0;
-    QVERIFY(!db.visitRows("nazwa", "stopnie", {}, [&](const Db::RowValues &) {
-        ++visits;
-        throw std::runtime_error("stop");
-    }));
-    QCOMPARE(visits, 1);
-    QVERIFY(!db.errorString().isEmpty());
-    bool inner = true;
-    QVERIFY(db.visitRows("nazwa", "stopnie", {}, [&](const Db::RowValues &) {
-        inner = inner && !db.visitRows("nazwa", "stopnie", {}, [](const Db::RowValues &) {});
-    }));
-    QVERIFY(inner);
-    QCOMPARE(db.scalar("SELECT count(*) FROM stopnie").toLongLong(), 5);
 }
 
 void TestDatabaseLayer::dateFunctions_data()
