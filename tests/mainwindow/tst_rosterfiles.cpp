@@ -119,6 +119,26 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The most memory the process has held since resetPeakMemory(), in bytes,
+// as the system counts it; -1 where it does not tell.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().chopped(3).trimmed().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 } // namespace
 
 // Saving, opening and exporting rosters and storing the month's counts,
@@ -670,6 +690,38 @@ private Q_SLOTS:
         // A double click on a cell of a day opens its cell editor.
         QVERIFY(Mouse::doubleClickCell(*panel.Lista(), 1, 1));
         QCOMPARE(panel.opened, (QStringList{"Bilans", "Wizard", "Opcje", "CellList"}));
+    }
+
+    // A file larger than a roster can be (its text would be longer than the
+    // longest a roster may hold) is refused without being read whole: the
+    // memory the process holds stays small.
+    void hugeFileRefusedUnread()
+    {
+        TestPanel panel;
+        panel.show();
+        const QString huge = path(QStringLiteral("ogromny.swx"));
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // A header that asks for the longest text; the rest is never
+            // written: it reads as zeros and takes no room on the disk.
+            QVERIFY(file.write(QByteArrayLiteral("DorvKadrelo") + '\0' +
+                               QByteArray::number(Compression::MaxTextLength) + char(0xB3)) > 0);
+            QVERIFY(file.resize(2 * Compression::MaxTextLength));
+        }
+        QVERIFY(resetPeakMemory());
+        const qint64 before = peakMemory();
+        FileDialogs::setNextFileName(huge);
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuOpen")));
+        const qint64 grown = peakMemory() - before;
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::shown().first().startsWith(RosterFile::OpenFailedText +
+                                                      QStringLiteral("\r\n") + huge),
+                 qPrintable(Messages::shown().first()));
+        QVERIFY(!panel.isOpened());
+        QVERIFY2(before > 0 && grown < 64 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 MB more").arg(grown / (1024 * 1024))));
+        QFile::remove(huge);
     }
 
     // A file that is not a readable roster is refused with the message and
