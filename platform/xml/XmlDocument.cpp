@@ -4,6 +4,7 @@
 #include "platform/xml/WellFormed.h"
 
 #include "platform/text/Cp1250.h"
+#include "platform/text/Utf8.h"
 
 #include <QRegularExpression>
 
@@ -33,7 +34,7 @@ QByteArray utf8(const QString &text)
 }
 QString fromUtf8(const char *text)
 {
-    return QString::fromUtf8(text);
+    return ::Utf8::text(text);
 }
 
 // A NUL-terminated UTF-8 copy for one pugixml call, on the stack for the
@@ -107,7 +108,7 @@ QString printNode(const pugi::xml_node &node)
     std::ostringstream out;
     node.print(out, "", FormatOptions, pugi::encoding_utf8);
     const std::string bytes = out.str();
-    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    QString text = ::Utf8::text(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     replaceForbidden(text);
     return text;
 }
@@ -302,7 +303,7 @@ QString Node::attributeStart(const QString &name, qsizetype length) const
     // No character takes more than four bytes; what a cut leaves of the last
     // one lies beyond length characters.
     const qsizetype bytes = qsizetype(::strnlen(value, size_t(std::max<qsizetype>(0, length)) * 4));
-    return QString::fromUtf8(value, bytes).left(length);
+    return ::Utf8::text(QByteArrayView(value, bytes)).left(length);
 }
 
 void Node::setAttribute(const QString &name, const QString &value)

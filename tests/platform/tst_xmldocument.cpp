@@ -134,6 +134,8 @@ void TestXmlDocument::textsKeptWhole_data()
     QTest::newRow("255") << QString(255, u'a');
     QTest::newRow("256") << QString(256, u'b');
     QTest::newRow("long, Polish at the end") << QString(1000, u'c') + QStringLiteral("ż");
+    // QString::fromUtf8 would take it for a byte order mark and drop it.
+    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFF\uFEFFNowak");
 }
 
 void TestXmlDocument::textsKeptWhole()
