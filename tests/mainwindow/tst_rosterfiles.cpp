@@ -326,9 +326,9 @@ private Q_SLOTS:
         }
     }
 
-    // A duty named with a control character (pasted into an older file) is
-    // saved and exported so that every XML 1.0 reader takes the file: the
-    // character XML cannot carry comes out as U+FFFD.
+    // A duty named with a control character (written into the database by
+    // another program) is saved and exported so that every XML 1.0 reader
+    // takes the file: the character XML cannot carry comes out as U+FFFD.
     void onlyXmlCharactersWritten_data()
     {
         QTest::addColumn<QString>("entry");
@@ -342,18 +342,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, entry);
         QFETCH(QString, name);
-        const QString file = path(QStringLiteral("stary.swx"));
-        QVERIFY(Compression::SaveFile(
-            file,
-            QStringLiteral("<Baza Date=\"2024-05-01\" Name=\"Maj&#1;\"><Services><ServiceItem "
-                           "Id=\"%1\" Text=\"Dy&#1;żur\"/></Services></Baza>")
-                .arg(m_duty)));
+        exec(QStringLiteral("UPDATE sluzby SET nazwa='Dy' || char(1) || 'żur' WHERE id=%1")
+                 .arg(m_duty));
         useProgramFolder();
         TestPanel panel;
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        FileDialogs::setNextFileName(file);
-        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuOpen")));
+        QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("create")));
         QVERIFY(panel.isOpened());
         const QString target = path(name);
         FileDialogs::setNextFileName(target, 0);
@@ -729,11 +723,19 @@ private Q_SLOTS:
     void damagedFileRefused_data()
     {
         QTest::addColumn<QByteArray>("content");
-        const QByteArray good = Compression::CompressText(QStringLiteral(
-            "<Baza Date=\"2024-05-01\"><Services><ServiceItem Id=\"1\" Text=\"A\"/></Services>"
-            "<Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1.1\"/></Dzien></Baza>"));
-        auto wrap = [](const char *xml) {
+        auto wrap = [](const QByteArray &xml) {
             return Compression::CompressText(QString::fromUtf8(xml));
+        };
+        const QByteArray roster =
+            "<Baza Date=\"2024-05-01\" Name=\"Maj\"><Services><ServiceItem Id=\"1\" Text=\"A\"/>"
+            "</Services><Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1.1\"><Osoba Id=\"1\">"
+            "<Nazwisko>Kowalski Jan</Nazwisko></Osoba></Sluzba></Dzien></Baza>";
+        const QByteArray good = wrap(roster);
+        // The roster above, a piece of it changed into what XML 1.0 does not allow.
+        auto changed = [&](const QByteArray &piece, const QByteArray &into) {
+            if (!roster.contains(piece))
+                qFatal("no %s in the roster", piece.constData());
+            return wrap(QByteArray(roster).replace(piece, into));
         };
         QTest::newRow("missing file") << QByteArray();
         QTest::newRow("plain text") << QByteArray("to nie jest grafik, tylko zwykly tekst pliku");
@@ -755,6 +757,20 @@ private Q_SLOTS:
         QTest::newRow("Position not numbers")
             << wrap("<Baza Date=\"2024-05-01\"><Services><ServiceItem Id=\"1\"/></Services>"
                     "<Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1\"/></Dzien></Baza>");
+        // What opened, saved again, would not open: blanks XML does not allow.
+        QTest::newRow("form feed after the date")
+            << changed("2024-05-01", QByteArrayLiteral("2024-05-01\x0C"));
+        QTest::newRow("vertical tab after a position, referred to") << changed("1.1", "1.1&#11;");
+        QTest::newRow("text after a NUL in the root's end tag")
+            << changed("</Baza>", QByteArrayLiteral("</Baza\0junk>"));
+        QTest::newRow("text before the root") << changed("<Baza", "Grafik<Baza");
+        QTest::newRow("text after the root") << changed("</Baza>", "</Baza>Grafik");
+        QTest::newRow("control character")
+            << changed("Kowalski", QByteArrayLiteral("Kowal\x01ski"));
+        QTest::newRow("U+FFFF, referred to") << changed("Kowalski", "Kowalski&#xFFFF;");
+        QTest::newRow("bare &") << changed("\"Maj\"", "\"Maj & czerwiec\"");
+        QTest::newRow("undeclared entity") << changed("\"Maj\"", "\"Maj&nbsp;2024\"");
+        QTest::newRow("]]> in text") << changed("Kowalski", "Kowalski]]>");
         QTest::newRow("Position of three numbers")
             << wrap("<Baza Date=\"2024-05-01\"><Services><ServiceItem Id=\"1\"/></Services>"
                     "<Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1.1.1\"/></Dzien></Baza>");
