@@ -185,6 +185,10 @@ public:
     // Comments and processing instructions, which a reader of the document
     // never sees: taken out once the walk is over.
     std::vector<pugi::xml_node> dropped;
+    // CDATA sections, dropped too, for the plain text they hold: written
+    // back in windows-1250, a character the code page lacks becomes a
+    // reference, which a CDATA section would not read back.
+    std::vector<pugi::xml_node> sections;
 
     bool element(const pugi::xml_node &node)
     {
@@ -234,8 +238,12 @@ public:
         case pugi::node_comment:
         case pugi::node_pi:
             return markupOk(node);
+        case pugi::node_cdata:
+            sections.push_back(node);
+            dropped.push_back(node);
+            return true;
         default:
-            return true; // CDATA; pugixml refuses a declaration here
+            return true; // pugixml refuses a declaration here
         }
     }
 
@@ -320,18 +328,14 @@ private:
     }
 };
 
-// version, then encoding and standalone if there, in their forms.
+// version 1.0, then encoding and standalone if there, in their forms.
 bool declarationOk(const pugi::xml_node &declaration)
 {
     pugi::xml_attribute a = declaration.first_attribute();
     auto matches = [](const pugi::xml_attribute &attribute, const char *name) {
         return attribute && std::strcmp(attribute.name(), name) == 0;
     };
-    if (!matches(a, "version"))
-        return false;
-    const std::string_view version = a.value();
-    if (version.size() < 3 || version.substr(0, 2) != "1." ||
-        version.find_first_not_of("0123456789", 2) != std::string_view::npos)
+    if (!matches(a, "version") || std::strcmp(a.value(), "1.0") != 0)
         return false;
     a = a.next_attribute();
     if (matches(a, "encoding")) {
@@ -355,7 +359,8 @@ bool declarationOk(const pugi::xml_node &declaration)
 
 // What XML allows beside the root: a declaration first, blanks, comments
 // and processing instructions. The blanks are taken out with the rest.
-QString documentFault(pugi::xml_document &document, Check &check, qsizetype size, qsizetype *offset)
+QString documentFault(pugi::xml_document &document, Check &check, const QByteArray &text,
+                      qsizetype *offset)
 {
     int roots = 0;
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
@@ -364,11 +369,18 @@ QString documentFault(pugi::xml_document &document, Check &check, qsizetype size
     }
     // Where a parse that wants a root looked for it: at the end.
     if (roots == 0) {
-        *offset = size;
+        *offset = text.size();
         return QStringLiteral("Brak elementu głównego dokumentu");
     }
     if (roots > 1)
         return QStringLiteral("Więcej niż jeden element główny dokumentu");
+    // Whatever follows the root ends in ">": pugixml passes over a "<" at
+    // the very end.
+    qsizetype last = text.size() - 1;
+    while (isBlank(text.at(last)))
+        --last;
+    if (text.at(last) != '>')
+        return QStringLiteral("Tekst poza elementem głównym dokumentu");
 
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         switch (node.type()) {
@@ -453,12 +465,16 @@ bool parseWellFormed(pugi::xml_document &document, QByteArray &utf8, QString *re
             at = qsizetype(result.offset);
         } else {
             Check check;
-            fault = documentFault(document, check, utf8.size(), &at);
+            fault = documentFault(document, check, utf8, &at);
             if (fault.isEmpty() && check.element(document.document_element()))
                 document.document_element().traverse(check);
             if (fault.isEmpty())
                 fault = check.fault;
             if (fault.isEmpty()) {
+                for (const pugi::xml_node &node : check.sections)
+                    node.parent()
+                        .insert_child_before(pugi::node_pcdata, node)
+                        .set_value(node.value());
                 for (const pugi::xml_node &node : check.dropped)
                     node.parent().remove_child(node);
                 return true;

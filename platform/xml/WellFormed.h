@@ -23,8 +23,9 @@ namespace Xml {
 // outlive the document's content. Whitespace-only text is kept and CR LF
 // stays as it is (the program's documents put one after each element);
 // comments, processing instructions and the blanks beside the root are left
-// out. On failure the document is empty and *reason holds the Polish reason;
-// *offset the byte of utf8 where it lies, or -1 where no one byte does.
+// out, and CDATA sections become the plain text they hold. On failure the
+// document is empty and *reason holds the Polish reason; *offset the byte
+// of utf8 where it lies, or -1 where no one byte does.
 bool parseWellFormed(pugi::xml_document &document, QByteArray &utf8, QString *reason,
                      qsizetype *offset);
 

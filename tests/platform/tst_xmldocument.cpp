@@ -252,6 +252,8 @@ void TestXmlDocument::parseError_data()
                                  << QStringLiteral("Ciąg „]]>” w tekście elementu");
     QTest::newRow("text before the root")
         << QStringLiteral("x<a/>") << QStringLiteral("Tekst poza elementem głównym dokumentu");
+    QTest::newRow("< after the root")
+        << QStringLiteral("<a/> <") << QStringLiteral("Tekst poza elementem głównym dokumentu");
     QTest::newRow("text after the root")
         << QStringLiteral("<a/>\r\nx") << QStringLiteral("Tekst poza elementem głównym dokumentu");
     QTest::newRow("-- in a comment")
@@ -270,7 +272,8 @@ void TestXmlDocument::parseError_data()
 
 // What XML 1.0 allows is read as any XML reader reads it: references
 // become their characters, comments and instructions are left out, blanks
-// beside the root too, and the declaration stays.
+// beside the root too, a CDATA section is the text it holds, and the
+// declaration stays.
 void TestXmlDocument::wellFormedRead()
 {
     const QString text = QStringLiteral(
@@ -286,7 +289,7 @@ void TestXmlDocument::wellFormedRead()
     QCOMPARE(root.text(), QStringLiteral("<b> ]]> ]]<]]\r\n"));
     QCOMPARE(doc.xml(), QStringLiteral("<?xml version='1.0' encoding='windows-1250' "
                                        "standalone='yes'?><Baza Name=\"Maj&#13;&#10;&amp;&lt;>'"
-                                       "&quot;żż\">&lt;b&gt; ]]&gt; ]]<![CDATA[<]]]]>\r\n</Baza>"));
+                                       "&quot;żż\">&lt;b&gt; ]]&gt; ]]&lt;]]\r\n</Baza>"));
 }
 
 void TestXmlDocument::parseError()
