@@ -3,6 +3,12 @@
 #   tools/kadrelo.sh run    install what is missing, build, start the program
 #   tools/kadrelo.sh test   install what is missing, build, check the layout of
 #                           the sources, run every test
+#   tools/kadrelo.sh fuzz [SECONDS [TARGET...]]
+#                           install what is missing (clang 15 too), build the
+#                           fuzz targets of tests/fuzz with libFuzzer into
+#                           build-fuzz/, run each (all, or those named) for
+#                           SECONDS (600) from its corpus; new inputs go to
+#                           build-fuzz/corpus/, failing ones to build-fuzz/findings/
 # With KADRELO_SANITIZE=1 either builds into build-sanitize/ with
 # AddressSanitizer and UndefinedBehaviorSanitizer; the first report stops.
 # The test build treats every compiler warning as an error.
@@ -12,7 +18,9 @@ mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 sanitize=OFF
 [ "${KADRELO_SANITIZE:-0}" = 1 ] && sanitize=ON
-if [ $sanitize = ON ]; then
+if [ "$mode" = fuzz ]; then
+    build=${KADRELO_BUILD_DIR:-$root/build-fuzz}
+elif [ $sanitize = ON ]; then
     build=${KADRELO_BUILD_DIR:-$root/build-sanitize}
 else
     build=${KADRELO_BUILD_DIR:-$root/build}
@@ -24,6 +32,8 @@ fi
 # Qt's Polish translations of its standard buttons.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev sqlcipher
           libpugixml-dev zlib1g-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
+# libFuzzer comes with clang 15 (in libclang-common-15-dev).
+[ "$mode" = fuzz ] && packages+=(clang-15)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,6 +45,25 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$mode" = fuzz ]; then
+    seconds=${2:-600}
+    targets=("${@:3}")
+    ((${#targets[@]})) || targets=(roster xml cp1250 stored rule)
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_CXX_COMPILER=clang++-15 -DKADRELO_FUZZ=ON
+    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+    mkdir -p "$build/findings"
+    export ASAN_OPTIONS=detect_leaks=1
+    status=0
+    for target in "${targets[@]}"; do
+        mkdir -p "$build/corpus/$target"
+        "$build/tests/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+            -artifact_prefix="$build/findings/$target-" \
+            "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" || status=1
+    done
+    exit $status
 fi
 
 werror=OFF
@@ -52,5 +81,5 @@ case "$mode" in
         export QT_QPA_PLATFORM=offscreen
         ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" ;;
     *)
-        echo "usage: $0 run|test" >&2; exit 2 ;;
+        echo "usage: $0 run|test|fuzz [SECONDS [TARGET...]]" >&2; exit 2 ;;
 esac
