@@ -2,12 +2,19 @@
 // again: what opens must save, and open again the same in everything the
 // planner sees (month, title, duties, cells, the list of people, the gaps).
 // Saving the reopened roster writes the same bytes.
+//
+// An input that begins as a roster file does ("DorvKadrelo") is the file;
+// any other is the roster's text in windows-1250, which the target stores
+// in a file as the program does, so that a change to it reaches the parse
+// and not only zlib's check of its stream.
 #include "mainwindow/RosterFile.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/fuzz/Fuzz.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <zlib.h>
 
 namespace {
 
@@ -38,6 +45,20 @@ bool samePeople(const RosterFile::OpenedRoster &a, const RosterFile::OpenedRoste
     return true;
 }
 
+// The file for the input, as described at the top.
+QByteArray fileOf(const QByteArray &input)
+{
+    if (input.startsWith("DorvKadrelo"))
+        return input;
+    uLongf size = compressBound(uLong(input.size()));
+    QByteArray body(qsizetype(size), Qt::Uninitialized);
+    FUZZ_CHECK(compress(reinterpret_cast<Bytef *>(body.data()), &size,
+                        reinterpret_cast<const Bytef *>(input.constData()),
+                        uLong(input.size())) == Z_OK);
+    return QByteArrayLiteral("DorvKadrelo") + '\0' + QByteArray::number(input.size()) + char(0xB3) +
+           body.first(qsizetype(size));
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -55,9 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString saved = dir.filePath(QStringLiteral("zapisany.swx"));
     const QString again = dir.filePath(QStringLiteral("ponownie.swx"));
     {
+        const QByteArray content =
+            fileOf(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
         QFile file(opened);
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        FUZZ_CHECK(file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
+        FUZZ_CHECK(file.write(content) == content.size());
     }
     std::optional<RosterFile::OpenedRoster> first = RosterFile::OpenRoster(opened, db, CellShow);
     if (!first)
