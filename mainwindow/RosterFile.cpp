@@ -243,7 +243,10 @@ std::optional<CheckedRoster> readChecked(const QString &path, QString *error)
     for (const Xml::Node &duty : duties) {
         const std::optional<QPair<int, int>> position =
             parsePosition(duty.attributeUtf8("Position"));
-        if (!position || position->first < 1 || position->first > roster.services.size() ||
+        // A duty belongs to a day: one elsewhere (in Counter, which saving
+        // writes anew) would show in the grid and be gone from the file saved.
+        if (!duty.parent().isElement("Dzien") || duty.parent().parent() != root || !position ||
+            position->first < 1 || position->first > roster.services.size() ||
             position->second < 1 || position->second > days) {
             setError(error, NotARoster);
             return std::nullopt;

@@ -771,6 +771,9 @@ private Q_SLOTS:
         QTest::newRow("bare &") << changed("\"Maj\"", "\"Maj & czerwiec\"");
         QTest::newRow("undeclared entity") << changed("\"Maj\"", "\"Maj&nbsp;2024\"");
         QTest::newRow("]]> in text") << changed("Kowalski", "Kowalski]]>");
+        // Saving writes Counter anew: a duty there would be shown, then lost.
+        QTest::newRow("duty outside a day") << changed(
+            "</Dzien>", "</Dzien><Counter><Sluzba Id=\"1\" Position=\"1.1\"/></Counter>");
         QTest::newRow("Position of three numbers")
             << wrap("<Baza Date=\"2024-05-01\"><Services><ServiceItem Id=\"1\"/></Services>"
                     "<Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1.1.1\"/></Dzien></Baza>");
