@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -158,24 +160,10 @@ char32_t referred(std::string_view name)
     }
     const bool hex = name.size() > 1 && name[1] == 'x';
     const std::string_view digits = name.substr(hex ? 2 : 1);
-    if (digits.empty())
-        return 0;
-    char32_t c = 0;
-    for (const char d : digits) {
-        int value = -1;
-        if (d >= '0' && d <= '9')
-            value = d - '0';
-        else if (hex && d >= 'a' && d <= 'f')
-            value = d - 'a' + 10;
-        else if (hex && d >= 'A' && d <= 'F')
-            value = d - 'A' + 10;
-        if (value < 0)
-            return 0;
-        c = c * (hex ? 16 : 10) + char32_t(value);
-        if (c > 0x10FFFF)
-            return 0;
-    }
-    return isXmlChar(c) ? c : 0;
+    const char *const end = digits.data() + digits.size();
+    std::uint32_t c = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), end, c, hex ? 16 : 10);
+    return !digits.empty() && stop == end && error == std::errc() && isXmlChar(c) ? c : 0;
 }
 
 class Check : public pugi::xml_tree_walker

@@ -242,6 +242,8 @@ void TestXmlDocument::parseError_data()
         << QStringLiteral("<a x=\"1&#12;\"/>") << QStringLiteral("Błędny odnośnik „&#12;”");
     QTest::newRow("surrogate referred to")
         << QStringLiteral("<a>&#xD800;</a>") << QStringLiteral("Błędny odnośnik „&#xD800;”");
+    QTest::newRow("beyond Unicode referred to")
+        << QStringLiteral("<a>&#x110000;</a>") << QStringLiteral("Błędny odnośnik „&#x110000;”");
     QTest::newRow("undeclared entity")
         << QStringLiteral("<a>&nbsp;</a>") << QStringLiteral("Błędny odnośnik „&nbsp;”");
     QTest::newRow("bare &") << QStringLiteral("<a>Maj & czerwiec</a>")
