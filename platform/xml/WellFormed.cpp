@@ -209,6 +209,8 @@ public:
 
     bool text(pugi::xml_node &node)
     {
+        if (!std::strpbrk(node.value(), "&]"))
+            return true;
         if (std::strstr(node.value(), "]]>")) {
             fault = QStringLiteral("Ciąg „]]>” w tekście elementu");
             return false;
