@@ -18,14 +18,14 @@ function(kadrelo_library name)
     endif()
 endfunction()
 
-# kadrelo_test(<name> SOURCES ... LIBS ...): one Qt Test executable run by CTest
-# on the offscreen platform.
+# kadrelo_test(<name> SOURCES ... LIBS ... [ARGS ...]): one test executable
+# run by CTest (with the arguments given) on the offscreen platform.
 function(kadrelo_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ARGS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} kadrelo_testsupport Qt6::Test)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
     set(environment QT_QPA_PLATFORM=offscreen KADRELO_SCHEMA=${PROJECT_SOURCE_DIR}/resources/schema.sql
                     KADRELO_TESTDATA=${PROJECT_SOURCE_DIR}/tests/data)
     if(KADRELO_SANITIZE)

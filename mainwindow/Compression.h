@@ -11,7 +11,8 @@
 //
 // Failure contract: nothing here shows a message. Reading gives back nothing
 // (std::nullopt) for a file that cannot be read, a header without a plain
-// decimal length, a length beyond MaxTextLength or a body zlib refuses.
+// decimal length, a length beyond MaxTextLength, a file larger than a
+// container of that length, or a body zlib refuses.
 namespace Compression {
 
 // Longest text a container may declare; protects against hostile headers.
@@ -28,11 +29,14 @@ QByteArray CompressText(const QString &text, int *result = nullptr);
 // CompressText written through FileWriter: a failure keeps the old file.
 bool SaveFile(const QString &path, const QString &text, QString *error = nullptr);
 
-// The stored text of a container, or nothing when it is damaged.
+// The stored text's windows-1250 bytes, or nothing when the container is damaged.
+std::optional<QByteArray> InflateBytes(const QByteArray &content);
+// The same from a file, opened and read once. A file that cannot be opened
+// or read gives nothing with the Polish reason in *readError; a damaged
+// container gives nothing and leaves *readError as it was.
+std::optional<QByteArray> InflateFile(const QString &path, QString *readError = nullptr);
+// The same decoded.
 std::optional<QString> DecompressBytes(const QByteArray &content);
 std::optional<QString> DecompressFile(const QString &path);
-// The same as its windows-1250 bytes, undecoded.
-std::optional<QByteArray> InflateBytes(const QByteArray &content);
-std::optional<QByteArray> InflateFile(const QString &path);
 
 } // namespace Compression

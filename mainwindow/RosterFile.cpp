@@ -10,12 +10,10 @@
 #include "masterdata/MasterDataCommon.h"
 #include "platform/db/Database.h"
 #include "platform/text/Cp1250.h"
-#include "platform/text/FileErrors.h"
 #include "platform/text/FileWriter.h"
 #include "platform/text/WholeNumber.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -95,23 +93,22 @@ struct CheckedRoster
     std::vector<Duty> duties;  // every Sluzba, in document order
 };
 
+// The file's text as the parser reads it, in UTF-8; the windows-1250 bytes
+// go as soon as it is made.
+std::optional<QByteArray> readText(const QString &path, QString *readError)
+{
+    const std::optional<QByteArray> bytes = Compression::InflateFile(path, readError);
+    return bytes ? std::optional<QByteArray>(Cp1250::decodeToUtf8(*bytes)) : std::nullopt;
+}
+
 std::optional<CheckedRoster> readChecked(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, FileErrors::reason(file));
-        return std::nullopt;
-    }
-    file.close();
-    // Straight from the file's bytes to the parser's UTF-8: a long text is
-    // converted once.
-    std::optional<QByteArray> text = Compression::InflateFile(path);
-    if (text)
-        text = Cp1250::decodeToUtf8(*text);
+    QString readError;
+    std::optional<QByteArray> text = readText(path, &readError);
     CheckedRoster roster;
     roster.document = std::make_unique<Xml::Document>();
     if (!text || !roster.document->loadOwnUtf8(std::move(*text))) {
-        setError(error, NotARoster);
+        setError(error, readError.isEmpty() ? NotARoster : readError);
         return std::nullopt;
     }
 
@@ -135,7 +132,10 @@ std::optional<CheckedRoster> readChecked(const QString &path, QString *error)
     for (const Xml::Node &duty : duties) {
         const std::optional<QPair<int, int>> position =
             parsePosition(duty.attributeUtf8("Position"));
-        if (!position || position->first < 1 || position->first > roster.services.size() ||
+        // A duty belongs to a day: one elsewhere (in Counter, which saving
+        // writes anew) would show in the grid and be gone from the file saved.
+        if (!duty.parent().isElement("Dzien") || duty.parent().parent() != root || !position ||
+            position->first < 1 || position->first > roster.services.size() ||
             position->second < 1 || position->second > days) {
             setError(error, NotARoster);
             return std::nullopt;

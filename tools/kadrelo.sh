@@ -5,6 +5,12 @@
 #                             the sources, run every test
 #   tools/kadrelo.sh package  install what is missing, build, make the Debian
 #                             package (dtkadrelo_<version>_<arch>.deb in the build folder)
+#   tools/kadrelo.sh fuzz [SECONDS [TARGET...]]
+#                             install what is missing (clang 15 too), build the
+#                             fuzz targets of tests/fuzz with libFuzzer into
+#                             build-fuzz/, run each (all, or those named) for
+#                             SECONDS (600) from its corpus; new inputs go to
+#                             build-fuzz/corpus/, failing ones to build-fuzz/findings/
 # With KADRELO_SANITIZE=1 each builds into build-sanitize/ with
 # AddressSanitizer and UndefinedBehaviorSanitizer; the first report stops.
 # The compiler is the one CXX names (CMake's choice, g++, when unset): with a
@@ -22,6 +28,7 @@ compiler=$(basename "${CXX:-}")
 build=$root/build
 [ $sanitize = ON ] && build+=-sanitize
 [[ $compiler == clang* ]] && build+=-clang
+[ "$mode" = fuzz ] && build=$root/build-fuzz
 build=${KADRELO_BUILD_DIR:-$build}
 
 # The compiler and build tools; Qt (its OpenGL headers come with qt6-base-dev);
@@ -38,6 +45,8 @@ esac
 # CPack finds the package's dependencies with dpkg-shlibdeps (dpkg-dev, a
 # part of build-essential), after telling executables apart with file.
 [ "$mode" = package ] && packages+=(file)
+# libFuzzer comes with clang 15 (in libclang-common-15-dev).
+[ "$mode" = fuzz ] && packages+=(clang-15)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -49,6 +58,25 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$mode" = fuzz ]; then
+    seconds=${2:-600}
+    targets=("${@:3}")
+    ((${#targets[@]})) || targets=(roster xml cp1250 stored rule)
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_CXX_COMPILER=clang++-15 -DKADRELO_FUZZ=ON
+    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+    mkdir -p "$build/findings"
+    export ASAN_OPTIONS=detect_leaks=1
+    status=0
+    for target in "${targets[@]}"; do
+        mkdir -p "$build/corpus/$target"
+        "$build/tests/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+            -artifact_prefix="$build/findings/$target-" \
+            "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" || status=1
+    done
+    exit $status
 fi
 
 werror=OFF
@@ -68,5 +96,5 @@ case "$mode" in
     package)
         cd "$build" && cpack -G DEB ;;
     *)
-        echo "usage: $0 run|test|package" >&2; exit 2 ;;
+        echo "usage: $0 run|test|package|fuzz [SECONDS [TARGET...]]" >&2; exit 2 ;;
 esac

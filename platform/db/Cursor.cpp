@@ -69,18 +69,20 @@ QString Cursor::joinedText(int first, int second, QChar separator, qsizetype *fi
     const QByteArrayView head = bytesOf(headValue);
     const QByteArrayView tail = bytesOf(tailValue);
     // UTF-16 never takes more units than UTF-8 takes bytes. Stateless: each
-    // part decodes on its own, as QString::fromUtf8 decodes it.
+    // part decodes on its own, as Utf8::text decodes it.
     QString joined(head.size() + 1 + tail.size(), Qt::Uninitialized);
     auto decode = [](QChar *out, QByteArrayView part) {
         // ASCII, as many names are, is copied as it is read; a part that
-        // holds more goes through a decoder whole (as QString::fromUtf8
-        // decodes it, a byte order mark at its start left out).
+        // holds more goes through a decoder whole (as Utf8::text decodes
+        // it, a U+FEFF at its start kept).
         const char *in = part.data();
         const char *const end = in + part.size();
         QChar *const start = out;
         for (; in < end; ++in) {
             if (uchar(*in) >= 0x80) {
-                QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                QStringDecoder decoder(QStringDecoder::Utf8,
+                                       QStringDecoder::Flag::ConvertInitialBom |
+                                           QStringDecoder::Flag::Stateless);
                 return decoder.appendToBuffer(start, part);
             }
             *out++ = QChar(uchar(*in));

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Values.h"
+#include "platform/text/Utf8.h"
 #include "platform/text/WholeNumber.h"
 
 #include <sqlite3.h>
@@ -203,7 +204,7 @@ QVariant variantOf(sqlite3_value *v)
     case SQLITE_TEXT: {
         // Explicit length: texts may hold NUL characters.
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
+        return QVariant(Utf8::text(QByteArrayView(text, sqlite3_value_bytes(v))));
     }
     case SQLITE_BLOB: {
         const auto *data = static_cast<const char *>(sqlite3_value_blob(v));
@@ -219,7 +220,7 @@ QString textOf(sqlite3_value *v)
     switch (sqlite3_value_type(v)) {
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        return QString::fromUtf8(bytesOf(v));
+        return Utf8::text(bytesOf(v));
     case SQLITE_NULL:
         return QString();
     case SQLITE_INTEGER:

@@ -1,5 +1,7 @@
 #include "platform/db/Values.h"
 
+#include "platform/text/Utf8.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -13,7 +15,7 @@ QString text(const QVariant &v)
     if (v.typeId() == QMetaType::Double)
         return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     if (v.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(v.toByteArray());
+        return Utf8::text(v.toByteArray());
     return v.toString();
 }
 

@@ -1,8 +1,6 @@
 #include "platform/text/Cp1250.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 
 namespace Cp1250 {
 
@@ -63,21 +61,6 @@ void appendUnmappable(QByteArray &out, char32_t codePoint, const QString &text, 
     }
 }
 
-// The bytes below 0x80 from p on, eight at a time where it can.
-qsizetype asciiRun(const char *p, const char *end)
-{
-    const char *const start = p;
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
-    for (std::uint64_t word = 0; end - p >= 8; p += 8) {
-        std::memcpy(&word, p, sizeof word);
-        if ((word & HighBits) != 0)
-            break;
-    }
-    while (p < end && static_cast<unsigned char>(*p) < 0x80)
-        ++p;
-    return p - start;
-}
-
 } // namespace
 
 QString decode(const QByteArray &bytes)
@@ -94,39 +77,25 @@ QString decode(const QByteArray &bytes)
 
 QByteArray decodeToUtf8(const QByteArray &bytes)
 {
-    // The high half lies below U+0800 (two bytes) but for the euro sign,
-    // quotes, dashes and the like (three bytes). Sized first: texts run to
-    // hundreds of megabytes, nearly all of them ASCII, which stands for
-    // itself and is passed over or copied a run at a time.
-    auto width = [](unsigned char b) { return HighHalf[b - 0x80] < 0x800 ? 2 : 3; };
-    const char *const begin = bytes.constData();
-    const char *const end = begin + bytes.size();
-    qsizetype size = 0;
-    for (const char *p = begin; p < end; ++p) {
-        const qsizetype run = asciiRun(p, end);
-        size += run;
-        p += run;
-        if (p < end)
-            size += width(static_cast<unsigned char>(*p));
-    }
-    QByteArray out(size, Qt::Uninitialized);
+    // No character of the code page takes more than three bytes of UTF-8
+    // (the euro sign, quotes, dashes); room for that is given back after.
+    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
     char *to = out.data();
-    for (const char *p = begin; p < end; ++p) {
-        const qsizetype run = asciiRun(p, end);
-        std::memcpy(to, p, size_t(run));
-        to += run;
-        p += run;
-        if (p == end)
-            break;
-        const char16_t c = HighHalf[static_cast<unsigned char>(*p) - 0x80];
-        if (c < 0x800) {
+    for (const char b : bytes) {
+        const char16_t c = uchar(b) < 0x80 ? uchar(b) : HighHalf[uchar(b) - 0x80];
+        if (c < 0x80) {
+            *to++ = char(c);
+        } else if (c < 0x800) {
             *to++ = char(0xC0 | (c >> 6));
+            *to++ = char(0x80 | (c & 0x3F));
         } else {
             *to++ = char(0xE0 | (c >> 12));
             *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
         }
-        *to++ = char(0x80 | (c & 0x3F));
     }
+    out.truncate(to - out.constData());
+    out.squeeze();
     return out;
 }
 

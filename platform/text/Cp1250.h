@@ -15,7 +15,8 @@ enum class Unmappable {
 };
 
 QString decode(const QByteArray &bytes);
-// decode(bytes).toUtf8() in one pass, for parsers that read UTF-8.
+// decode(bytes).toUtf8() in one pass, without the text in between: for
+// parsers that read UTF-8, of texts up to hundreds of megabytes.
 QByteArray decodeToUtf8(const QByteArray &bytes);
 QByteArray encode(const QString &text, Unmappable policy = Unmappable::Question);
 

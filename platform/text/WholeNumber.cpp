@@ -1,5 +1,7 @@
 #include "platform/text/WholeNumber.h"
 
+#include "platform/text/Utf8.h"
+
 #include <QList>
 #include <QString>
 #include <QtNumeric>
@@ -43,7 +45,7 @@ std::optional<qint64> parseUtf8(QByteArrayView bytes)
     for (const char c : bytes) {
         // Blanks beyond ASCII (a no-break space) are for the long way.
         if (uchar(c) >= 0x80)
-            return parse(QString::fromUtf8(bytes));
+            return parse(Utf8::text(bytes));
     }
     const QByteArrayView trimmed = bytes.trimmed();
     return digits(trimmed.data(), trimmed.data() + trimmed.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace pugi {
@@ -8,14 +9,24 @@ class xml_document;
 
 namespace Xml {
 
-// What pugixml lets through although XML 1.0 forbids it: more than one root
-// element, a CDATA section beside the root, names that are no XML names (bytes
-// that are not UTF-8 among them) and an attribute given twice. Plain text
-// beside the root never reaches the tree (the parser drops it as it reads),
-// so such a file opens without it; nothing of a roster is kept there. The empty text for a
-// well-formed tree, else the Polish reason.
+// The one parse of the program's XML texts: only well-formed XML 1.0 is
+// taken. pugixml reads the structure; what it lets through is refused here:
+// bytes that are no UTF-8 and characters XML does not allow (NUL and the
+// controls but TAB, LF and CR, U+FFFE, U+FFFF), written or referred to; a
+// "&" that begins no reference, entities other than XML's five; "<" in an
+// attribute's value; "]]>" in text; text beside the root element; more than
+// one root; names that are no XML names; an attribute given twice; "--" in
+// a comment; a declaration anywhere but at the start, or not in its form; a
+// document type declaration (whose entities the program would not apply).
 //
-// Used by Document after every parse; character data is not checked here.
-QString wellFormedFault(const pugi::xml_document &document);
+// utf8 is parsed where it lies: the document points into it, so it must
+// outlive the document's content. Whitespace-only text is kept and CR LF
+// stays as it is (the program's documents put one after each element);
+// comments, processing instructions and the blanks beside the root are left
+// out, and CDATA sections become the plain text they hold. On failure the
+// document is empty and *reason holds the Polish reason; *offset the byte
+// of utf8 where it lies, or -1 where no one byte does.
+bool parseWellFormed(pugi::xml_document &document, QByteArray &utf8, QString *reason,
+                     qsizetype *offset);
 
 } // namespace Xml

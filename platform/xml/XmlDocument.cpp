@@ -4,8 +4,10 @@
 #include "platform/xml/WellFormed.h"
 
 #include "platform/text/Cp1250.h"
+#include "platform/text/Utf8.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <pugixml.hpp>
 
@@ -17,12 +19,10 @@ namespace Xml {
 
 namespace {
 
-// Whitespace-only text nodes are the program's line breaks; CR LF stays as it is.
-constexpr unsigned parseOptions(Document::Whitespace whitespace)
-{
-    const unsigned options = (pugi::parse_default | pugi::parse_declaration) & ~pugi::parse_eol;
-    return whitespace == Document::Whitespace::Keep ? options | pugi::parse_ws_pcdata : options;
-}
+// The program's own markup, written by Fragment: references read by the
+// library, whitespace-only text nodes (the line breaks) and CR LF kept.
+constexpr unsigned FragmentOptions =
+    (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
 // No indentation; pugixml writes CR, LF and TAB inside attribute values as
 // character references, so they survive a reload.
 constexpr unsigned FormatOptions = pugi::format_raw | pugi::format_no_declaration;
@@ -33,7 +33,7 @@ QByteArray utf8(const QString &text)
 }
 QString fromUtf8(const char *text)
 {
-    return QString::fromUtf8(text);
+    return ::Utf8::text(text);
 }
 
 // A NUL-terminated UTF-8 copy for one pugixml call, on the stack for the
@@ -107,7 +107,7 @@ QString printNode(const pugi::xml_node &node)
     std::ostringstream out;
     node.print(out, "", FormatOptions, pugi::encoding_utf8);
     const std::string bytes = out.str();
-    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    QString text = ::Utf8::text(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     replaceForbidden(text);
     return text;
 }
@@ -159,52 +159,15 @@ QString encodingOfBytes(const QByteArray &bytes)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-QString parseReason(pugi::xml_parse_status status)
+// The reason and where the parse stopped, in characters of the text:
+// "Brak elementu głównego dokumentu, pozycja 15".
+QString describe(const QString &reason, QByteArrayView utf8, qsizetype offset)
 {
-    switch (status) {
-    case pugi::status_ok:
-        break;
-    case pugi::status_file_not_found:
-        return QStringLiteral("Plik lub folder nie istnieje");
-    case pugi::status_io_error:
-        return QStringLiteral("Błąd odczytu pliku");
-    case pugi::status_out_of_memory:
-        return QStringLiteral("Brak pamięci");
-    case pugi::status_internal_error:
-        return QStringLiteral("Błąd wewnętrzny analizy XML");
-    case pugi::status_unrecognized_tag:
-        return QStringLiteral("Nierozpoznany znacznik");
-    case pugi::status_bad_pi:
-        return QStringLiteral("Błędna deklaracja lub instrukcja przetwarzania");
-    case pugi::status_bad_comment:
-        return QStringLiteral("Błędny komentarz");
-    case pugi::status_bad_cdata:
-        return QStringLiteral("Błędna sekcja CDATA");
-    case pugi::status_bad_doctype:
-        return QStringLiteral("Błędna deklaracja typu dokumentu");
-    case pugi::status_bad_pcdata:
-        return QStringLiteral("Błędny tekst elementu");
-    case pugi::status_bad_start_element:
-        return QStringLiteral("Błędny znacznik otwierający");
-    case pugi::status_bad_attribute:
-        return QStringLiteral("Błędny atrybut elementu");
-    case pugi::status_bad_end_element:
-        return QStringLiteral("Błędny znacznik zamykający");
-    case pugi::status_end_element_mismatch:
-        return QStringLiteral("Znacznik zamykający nie pasuje do otwierającego");
-    case pugi::status_append_invalid_root:
-        return QStringLiteral("Nie można dołączyć węzłów do tego węzła");
-    case pugi::status_no_document_element:
-        return QStringLiteral("Brak elementu głównego dokumentu");
-    }
-    return QStringLiteral("Błędny dokument XML");
-}
-
-// The reason and where the parser stopped: "Brak elementu głównego
-// dokumentu, pozycja 15".
-QString describe(const pugi::xml_parse_result &result, qsizetype offset)
-{
-    return QStringLiteral("%1, pozycja %2").arg(parseReason(result.status)).arg(offset);
+    if (offset < 0)
+        return reason;
+    return QStringLiteral("%1, pozycja %2")
+        .arg(reason)
+        .arg(QString::fromUtf8(utf8.first(std::min(offset, utf8.size()))).size());
 }
 
 } // namespace
@@ -302,7 +265,7 @@ QString Node::attributeStart(const QString &name, qsizetype length) const
     // No character takes more than four bytes; what a cut leaves of the last
     // one lies beyond length characters.
     const qsizetype bytes = qsizetype(::strnlen(value, size_t(std::max<qsizetype>(0, length)) * 4));
-    return QString::fromUtf8(value, bytes).left(length);
+    return ::Utf8::text(QByteArrayView(value, bytes)).left(length);
 }
 
 void Node::setAttribute(const QString &name, const QString &value)
@@ -444,9 +407,8 @@ Node Node::appendFragment(const Fragment &fragment)
     if (node.type() != pugi::node_element || !fragment.isComplete() || text.isEmpty())
         return {};
     const pugi::xml_node last = node.last_child();
-    const bool parsed =
-        bool(node.append_buffer(text.constData(), size_t(text.size()),
-                                parseOptions(Document::Whitespace::Keep), pugi::encoding_utf8));
+    const bool parsed = bool(node.append_buffer(text.constData(), size_t(text.size()),
+                                                FragmentOptions, pugi::encoding_utf8));
     pugi::xml_node first = last ? last.next_sibling() : node.first_child();
     if (!parsed) {
         // What was parsed before the fault goes again.
@@ -513,67 +475,66 @@ QString Node::xml() const
 Document::Document() : m_doc(std::make_unique<pugi::xml_document>()) {}
 Document::~Document() = default;
 
-bool Document::keepIfWellFormed(QString *error)
-{
-    const QString fault = wellFormedFault(*m_doc);
-    if (fault.isEmpty())
-        return true;
-    m_doc->reset();
-    m_text.clear();
-    if (error)
-        *error = fault;
-    return false;
-}
-
-bool Document::loadXml(const QString &text, QString *error, Whitespace whitespace)
-{
-    return loadUtf8(utf8(text), error, whitespace);
-}
-
-bool Document::loadOwnUtf8(QByteArray bytes, Whitespace whitespace)
+bool Document::parse(QByteArray utf8, QString *reason, qsizetype *offset)
 {
     // The old document goes before the text it may point into.
     m_doc->reset();
-    m_text = std::move(bytes);
-    if (m_doc->load_buffer_inplace(m_text.data(), size_t(m_text.size()), parseOptions(whitespace),
-                                   pugi::encoding_utf8))
-        return keepIfWellFormed(nullptr);
-    m_doc->reset();
+    m_text = std::move(utf8);
+    if (parseWellFormed(*m_doc, m_text, reason, offset))
+        return true;
     m_text.clear();
     return false;
 }
 
-bool Document::loadUtf8(const QByteArray &bytes, QString *error, Whitespace whitespace)
+bool Document::loadXml(const QString &text, QString *error)
 {
-    m_doc->reset();
-    m_text.clear();
-    const pugi::xml_parse_result result = m_doc->load_buffer(
-        bytes.constData(), size_t(bytes.size()), parseOptions(whitespace), pugi::encoding_utf8);
-    if (result)
-        return keepIfWellFormed(error);
-    m_doc->reset();
-    if (error) {
-        // pugixml counts bytes of UTF-8; the caller thinks in characters.
-        const qsizetype offset = QString::fromUtf8(bytes.left(qsizetype(result.offset))).size();
-        *error = describe(result, offset);
-    }
-    return false;
-}
-
-bool Document::loadBytes(const QByteArray &bytes, QString *error, Whitespace whitespace)
-{
-    if (isWindows1250(encodingOfBytes(bytes)))
-        return loadXml(Cp1250::decode(bytes), error, whitespace);
-    m_doc->reset();
-    m_text.clear();
-    const pugi::xml_parse_result result = m_doc->load_buffer(
-        bytes.constData(), size_t(bytes.size()), parseOptions(whitespace), pugi::encoding_auto);
-    if (result)
-        return keepIfWellFormed(error);
-    m_doc->reset();
+    QString reason;
+    qsizetype offset = -1;
+    if (parse(text.toUtf8(), &reason, &offset))
+        return true;
     if (error)
-        *error = describe(result, qsizetype(result.offset));
+        *error = describe(reason, text.toUtf8(), offset);
     return false;
+}
+
+bool Document::loadUtf8(const QByteArray &utf8, QString *error)
+{
+    QString reason;
+    qsizetype offset = -1;
+    if (parse(utf8, &reason, &offset))
+        return true;
+    if (error)
+        *error = describe(reason, utf8, offset);
+    return false;
+}
+
+bool Document::loadOwnUtf8(QByteArray utf8)
+{
+    return parse(std::move(utf8), nullptr, nullptr);
+}
+
+bool Document::loadBytes(const QByteArray &bytes, QString *error)
+{
+    const QString declared = encodingOfBytes(bytes);
+    if (isWindows1250(declared))
+        return loadUtf8(Cp1250::decodeToUtf8(bytes), error);
+    // A byte order mark, else the declaration, names any other encoding;
+    // UTF-8 when neither does.
+    std::optional<QStringConverter::Encoding> encoding =
+        QStringConverter::encodingForData(bytes, u'<');
+    if (!encoding && !declared.isEmpty())
+        encoding = QStringConverter::encodingForName(declared.toLatin1().constData());
+    if (!encoding && !declared.isEmpty()) {
+        m_doc->reset();
+        m_text.clear();
+        if (error)
+            *error = QStringLiteral("Nieobsługiwane kodowanie %1").arg(declared);
+        return false;
+    }
+    if (!encoding || *encoding == QStringConverter::Utf8)
+        return loadUtf8(bytes, error);
+    QStringDecoder decoder(*encoding);
+    return loadXml(decoder.decode(bytes), error);
 }
 
 QString Document::xml() const

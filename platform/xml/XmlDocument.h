@@ -116,6 +116,9 @@ private:
 // keeps whitespace-only text nodes and CR LF as they are (the program's
 // documents put a CR LF text node after each element).
 //
+// Every load is the one strict parse of parseWellFormed (WellFormed.h): a
+// text that is not well-formed XML 1.0 leaves the document empty.
+//
 // Encodings: texts inside are QString. Bytes read from or written to a file
 // are converted from/to the encoding the declaration names (UTF-8 or
 // windows-1250); characters windows-1250 cannot hold are written as &#N;.
@@ -124,32 +127,23 @@ private:
 class Document
 {
 public:
-    // Drop: whitespace-only text nodes are left out, as a reader that walks
-    // sibling elements expects.
-    enum class Whitespace { Keep, Drop };
-
     Document();
     ~Document();
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;
 
-    // Replaces the content with the parsed text, which must be well-formed
-    // (one root element, XML names, no attribute twice). On failure the
-    // document is empty and *error holds the reason (with its character
-    // offset where the parser gives one).
-    bool loadXml(const QString &text, QString *error = nullptr,
-                 Whitespace whitespace = Whitespace::Keep);
+    // Replaces the content with the parsed text. On failure the document is
+    // empty and *error holds the reason (with its character offset where
+    // one character is at fault).
+    bool loadXml(const QString &text, QString *error = nullptr);
     // The same from UTF-8 bytes, which saves a long text a conversion.
-    bool loadUtf8(const QByteArray &utf8, QString *error = nullptr,
-                  Whitespace whitespace = Whitespace::Keep);
+    bool loadUtf8(const QByteArray &utf8, QString *error = nullptr);
     // The same, parsed where the bytes lie: the document keeps them, and a
-    // long text is not copied once more. The parse changes the bytes, so no
-    // reason is given for a failure.
-    bool loadOwnUtf8(QByteArray utf8, Whitespace whitespace = Whitespace::Keep);
-    // Parses bytes, decoding them by their declaration (UTF-8 by default;
-    // windows-1250 when declared).
-    bool loadBytes(const QByteArray &bytes, QString *error = nullptr,
-                   Whitespace whitespace = Whitespace::Keep);
+    // long text is not copied once more. No reason is given for a failure.
+    bool loadOwnUtf8(QByteArray utf8);
+    // Parses bytes, decoding them by their byte order mark or declaration
+    // (UTF-8 by default; windows-1250 when declared).
+    bool loadBytes(const QByteArray &bytes, QString *error = nullptr);
 
     // The whole document, declaration included, as text (the declaration's
     // values between single quotes, as the program writes it).
@@ -169,10 +163,10 @@ public:
     std::unique_ptr<Document> clone() const;
 
 private:
-    bool keepIfWellFormed(QString *error);
+    bool parse(QByteArray utf8, QString *reason, qsizetype *offset);
 
     std::unique_ptr<pugi::xml_document> m_doc;
-    QByteArray m_text; // what a document parsed in place points into
+    QByteArray m_text; // what the document points into
 };
 
 } // namespace Xml

@@ -1,6 +1,8 @@
 // Opening roster files that hold one very long text, or one element repeated
 // (rows of the counts, people of one cell), one file per row: the
-// time to open and show it and the peak memory of the process. Run by hand:
+// time to open and show it and the peak memory of the process. A last row
+// opens a file whose root has 160,000 attributes, the last given twice:
+// the time it takes to be refused. Run by hand:
 //   build/tests/bench_open
 // Each row runs in a process of its own (the program itself with the row's
 // arguments), so that every peak belongs to one file alone.
@@ -29,6 +31,9 @@ struct Case
     const char *head;        // the text before the long one
     const char *tail;        // and after it
     const char *piece = "A"; // what the long text repeats
+    // The long text is that many attributes, each named once but the last,
+    // which comes again (the count is of attributes, not characters).
+    bool attributes = false;
 };
 
 // Person 1 and group 1 exist, duty 1 is the only column.
@@ -57,7 +62,11 @@ const Case Cases[] = {
      "<Baza Date=\"2024-05-01\" Name=\"Maj\"><Services><ServiceItem Id=\"1\" Text=\"Patrol\"/>"
      "</Services><Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1.1\">",
      "</Sluzba></Dzien></Baza>", "<Osoba Id=\"1\"/>"},
+    {"attributes", "<Baza Date=\"2024-05-01\" Name=\"Maj\"",
+     "><Services><ServiceItem Id=\"1\" Text=\"Patrol\"/></Services></Baza>", "", true},
 };
+constexpr int AttributesCase = int(std::size(Cases)) - 1;
+constexpr qint64 AttributesCount = 160'000;
 
 long peakRssKb()
 {
@@ -81,8 +90,17 @@ int runOne(const Case &c, qint64 count)
         return 2;
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("dlugi.swx"));
-    const QByteArray piece(c.piece);
-    if (!LongRoster::write(path, {{c.head}, {piece, count / piece.size()}, {c.tail}}))
+    QList<LongRoster::Piece> pieces{{c.head}};
+    if (c.attributes) {
+        for (qint64 i = 1; i <= count; ++i)
+            pieces.append({" a" + QByteArray::number(i) + "=\"1\""});
+        pieces.append(pieces.last());
+    } else {
+        const QByteArray piece(c.piece);
+        pieces.append({piece, count / piece.size()});
+    }
+    pieces.append({c.tail});
+    if (!LongRoster::write(path, pieces))
         return 2;
     Globals::setDatabase(database.take());
     Globals::setOptions(clsOptions::load(*Globals::database()));
@@ -134,19 +152,22 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "text            characters  file bytes  ms          peak MB     before MB\n"
         << Qt::flush;
-    for (qint64 count : std::as_const(counts)) {
-        for (int i = 0; i < int(std::size(Cases)); ++i) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(app.applicationFilePath(),
-                        {QStringLiteral("--row"), QString::number(i), QString::number(count)});
-            // A row that does not finish in ten minutes is reported as such.
-            if (!child.waitForFinished(600'000)) {
-                child.kill();
-                child.waitForFinished();
-                out << Cases[i].name << "  " << count << "  did not finish in 600 s\n" << Qt::flush;
-            }
+    auto row = [&](int i, qint64 count) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(app.applicationFilePath(),
+                    {QStringLiteral("--row"), QString::number(i), QString::number(count)});
+        // A row that does not finish in ten minutes is reported as such.
+        if (!child.waitForFinished(600'000)) {
+            child.kill();
+            child.waitForFinished();
+            out << Cases[i].name << "  " << count << "  did not finish in 600 s\n" << Qt::flush;
         }
+    };
+    for (qint64 count : std::as_const(counts)) {
+        for (int i = 0; i < AttributesCase; ++i)
+            row(i, count);
     }
+    row(AttributesCase, AttributesCount);
     return 0;
 }

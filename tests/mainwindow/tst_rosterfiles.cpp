@@ -119,6 +119,26 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The most memory the process has held since resetPeakMemory(), in bytes,
+// as the system counts it; -1 where it does not tell.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().chopped(3).trimmed().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 } // namespace
 
 // Saving, opening and exporting rosters and storing the month's counts,
@@ -306,9 +326,9 @@ private Q_SLOTS:
         }
     }
 
-    // A duty named with a control character (pasted into an older file) is
-    // saved and exported so that every XML 1.0 reader takes the file: the
-    // character XML cannot carry comes out as U+FFFD.
+    // A duty named with a control character (written into the database by
+    // another program) is saved and exported so that every XML 1.0 reader
+    // takes the file: the character XML cannot carry comes out as U+FFFD.
     void onlyXmlCharactersWritten_data()
     {
         QTest::addColumn<QString>("entry");
@@ -322,18 +342,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, entry);
         QFETCH(QString, name);
-        const QString file = path(QStringLiteral("stary.swx"));
-        QVERIFY(Compression::SaveFile(
-            file,
-            QStringLiteral("<Baza Date=\"2024-05-01\" Name=\"Maj&#1;\"><Services><ServiceItem "
-                           "Id=\"%1\" Text=\"Dy&#1;żur\"/></Services></Baza>")
-                .arg(m_duty)));
+        exec(QStringLiteral("UPDATE sluzby SET nazwa='Dy' || char(1) || 'żur' WHERE id=%1")
+                 .arg(m_duty));
         useProgramFolder();
         TestPanel panel;
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        FileDialogs::setNextFileName(file);
-        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuOpen")));
+        QVERIFY(Mouse::clickItem(*panel.ToolBar1(), QStringLiteral("create")));
         QVERIFY(panel.isOpened());
         const QString target = path(name);
         FileDialogs::setNextFileName(target, 0);
@@ -672,16 +686,56 @@ private Q_SLOTS:
         QCOMPARE(panel.opened, (QStringList{"Bilans", "Wizard", "Opcje", "CellList"}));
     }
 
+    // A file larger than a roster can be (its text would be longer than the
+    // longest a roster may hold) is refused without being read whole: the
+    // memory the process holds stays small.
+    void hugeFileRefusedUnread()
+    {
+        TestPanel panel;
+        panel.show();
+        const QString huge = path(QStringLiteral("ogromny.swx"));
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // A header that asks for the longest text; the rest is never
+            // written: it reads as zeros and takes no room on the disk.
+            QVERIFY(file.write(QByteArrayLiteral("DorvKadrelo") + '\0' +
+                               QByteArray::number(Compression::MaxTextLength) + char(0xB3)) > 0);
+            QVERIFY(file.resize(2 * Compression::MaxTextLength));
+        }
+        QVERIFY(resetPeakMemory());
+        const qint64 before = peakMemory();
+        FileDialogs::setNextFileName(huge);
+        Menus::choose(panel.menuBar(), panel.menuAction(QStringLiteral("mnuOpen")));
+        const qint64 grown = peakMemory() - before;
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::shown().first().startsWith(RosterFile::OpenFailedText +
+                                                      QStringLiteral("\r\n") + huge),
+                 qPrintable(Messages::shown().first()));
+        QVERIFY(!panel.isOpened());
+        QVERIFY2(before > 0 && grown < 64 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 MB more").arg(grown / (1024 * 1024))));
+        QFile::remove(huge);
+    }
+
     // A file that is not a readable roster is refused with the message and
     // the roster shown stays as it was.
     void damagedFileRefused_data()
     {
         QTest::addColumn<QByteArray>("content");
-        const QByteArray good = Compression::CompressText(QStringLiteral(
-            "<Baza Date=\"2024-05-01\"><Services><ServiceItem Id=\"1\" Text=\"A\"/></Services>"
-            "<Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1.1\"/></Dzien></Baza>"));
-        auto wrap = [](const char *xml) {
+        auto wrap = [](const QByteArray &xml) {
             return Compression::CompressText(QString::fromUtf8(xml));
+        };
+        const QByteArray roster =
+            "<Baza Date=\"2024-05-01\" Name=\"Maj\"><Services><ServiceItem Id=\"1\" Text=\"A\"/>"
+            "</Services><Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1.1\"><Osoba Id=\"1\">"
+            "<Nazwisko>Kowalski Jan</Nazwisko></Osoba></Sluzba></Dzien></Baza>";
+        const QByteArray good = wrap(roster);
+        // The roster above, a piece of it changed into what XML 1.0 does not allow.
+        auto changed = [&](const QByteArray &piece, const QByteArray &into) {
+            if (!roster.contains(piece))
+                qFatal("no %s in the roster", piece.constData());
+            return wrap(QByteArray(roster).replace(piece, into));
         };
         QTest::newRow("missing file") << QByteArray();
         QTest::newRow("plain text") << QByteArray("to nie jest grafik, tylko zwykly tekst pliku");
@@ -703,6 +757,23 @@ private Q_SLOTS:
         QTest::newRow("Position not numbers")
             << wrap("<Baza Date=\"2024-05-01\"><Services><ServiceItem Id=\"1\"/></Services>"
                     "<Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1\"/></Dzien></Baza>");
+        // What opened, saved again, would not open: blanks XML does not allow.
+        QTest::newRow("form feed after the date")
+            << changed("2024-05-01", QByteArrayLiteral("2024-05-01\x0C"));
+        QTest::newRow("vertical tab after a position, referred to") << changed("1.1", "1.1&#11;");
+        QTest::newRow("text after a NUL in the root's end tag")
+            << changed("</Baza>", QByteArrayLiteral("</Baza\0junk>"));
+        QTest::newRow("text before the root") << changed("<Baza", "Grafik<Baza");
+        QTest::newRow("text after the root") << changed("</Baza>", "</Baza>Grafik");
+        QTest::newRow("control character")
+            << changed("Kowalski", QByteArrayLiteral("Kowal\x01ski"));
+        QTest::newRow("U+FFFF, referred to") << changed("Kowalski", "Kowalski&#xFFFF;");
+        QTest::newRow("bare &") << changed("\"Maj\"", "\"Maj & czerwiec\"");
+        QTest::newRow("undeclared entity") << changed("\"Maj\"", "\"Maj&nbsp;2024\"");
+        QTest::newRow("]]> in text") << changed("Kowalski", "Kowalski]]>");
+        // Saving writes Counter anew: a duty there would be shown, then lost.
+        QTest::newRow("duty outside a day") << changed(
+            "</Dzien>", "</Dzien><Counter><Sluzba Id=\"1\" Position=\"1.1\"/></Counter>");
         QTest::newRow("Position of three numbers")
             << wrap("<Baza Date=\"2024-05-01\"><Services><ServiceItem Id=\"1\"/></Services>"
                     "<Dzien Id=\"1\"><Sluzba Id=\"1\" Position=\"1.1.1\"/></Dzien></Baza>");

@@ -263,10 +263,14 @@ void TestDatabaseLayer::values_data()
     QTest::newRow("half a pair") << QVariant(QString("a") + QChar(0xD83D) + QString("b")) << false
                                  << QString("a?b");
     QTest::newRow("bool") << QVariant(true) << false << QString("1");
-    // Bytes that are no UTF-8 read as QString::fromUtf8 reads them.
+    // Texts come back as stored: QString::fromUtf8 would drop a leading U+FEFF.
+    const QString marked = QStringLiteral("\uFEFF\uFEFFNowak");
+    QTest::newRow("leading U+FEFF") << QVariant(marked) << false << marked;
+    // Bytes that are no UTF-8 read as QString::fromUtf8 reads them, U+FEFF kept.
     const QByteArray broken =
         QByteArrayLiteral("\xEF\xBB\xBF\xC5\x82\xF0\x9F\x98\x80\xED\xA0\x80\xC5 \xF0\x9F");
-    QTest::newRow("not UTF-8") << QVariant(broken) << false << QString::fromUtf8(broken);
+    QTest::newRow("not UTF-8") << QVariant(broken) << false
+                               << QStringLiteral("\uFEFF") + QString::fromUtf8(broken.sliced(3));
     QTest::newRow("date") << QVariant(QDate(2004, 5, 7)) << false << QString("2004-05-07");
     QTest::newRow("int64") << QVariant(qint64(1) << 40) << false << QString("1099511627776");
     QTest::newRow("real") << QVariant(2.5) << false << QString("2.5");

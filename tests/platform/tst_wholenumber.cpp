@@ -51,6 +51,8 @@ private Q_SLOTS:
         QTest::newRow("arabic-indic digits") << QStringLiteral("\u0663") << none;
         QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12") << none;
         QTest::newRow("NUL after") << QStringLiteral("5") + QChar(u'\0') << none;
+        // No blank: the bytes of UTF-8 must not lose it to a byte order mark.
+        QTest::newRow("U+FEFF before") << QStringLiteral("\uFEFF12") << none;
     }
 
     void parse()

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void lineBreakInAttributeSurvivesReload();
     void parseError_data();
     void parseError();
+    void wellFormedRead();
     void windows1250RoundTrip();
     void onlyXmlCharactersWritten_data();
     void onlyXmlCharactersWritten();
@@ -79,10 +80,6 @@ void TestXmlDocument::whitespaceAndDeclarationKept()
     QCOMPARE(services.nextSibling().text(), QStringLiteral("\r\n"));
     // The element alone carries no declaration.
     QVERIFY(doc.documentElement().xml().startsWith(QStringLiteral("<Baza Date=")));
-
-    Document dropped;
-    QVERIFY(dropped.loadXml(text, nullptr, Document::Whitespace::Drop));
-    QCOMPARE(dropped.documentElement().firstChild().nextSibling().name(), QStringLiteral("Dzien"));
 }
 
 void TestXmlDocument::attributeReplacedInPlace()
@@ -134,6 +131,8 @@ void TestXmlDocument::textsKeptWhole_data()
     QTest::newRow("255") << QString(255, u'a');
     QTest::newRow("256") << QString(256, u'b');
     QTest::newRow("long, Polish at the end") << QString(1000, u'c') + QStringLiteral("ż");
+    // QString::fromUtf8 would take it for a byte order mark and drop it.
+    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFF\uFEFFNowak");
 }
 
 void TestXmlDocument::textsKeptWhole()
@@ -231,6 +230,68 @@ void TestXmlDocument::parseError_data()
     QTest::newRow("cut short") << QStringLiteral("<Baza><Dzień Id=\"1\">")
                                << QStringLiteral("Znacznik zamykający nie pasuje do "
                                                  "otwierającego, pozycja 19");
+    // Characters XML 1.0 does not allow, written or referred to.
+    QTest::newRow("NUL after the root") << QStringLiteral("<a/>") + QChar(0) + QStringLiteral("x>")
+                                        << QStringLiteral("Znak niedozwolony w XML: U+0000, "
+                                                          "pozycja 4");
+    QTest::newRow("vertical tab") << QStringLiteral("<żółw>\v</żółw>")
+                                  << QStringLiteral("Znak niedozwolony w XML: U+000B, pozycja 6");
+    QTest::newRow("U+FFFE") << QStringLiteral("<a x=\"\uFFFE\"/>")
+                            << QStringLiteral("Znak niedozwolony w XML: U+FFFE, pozycja 6");
+    QTest::newRow("form feed referred to")
+        << QStringLiteral("<a x=\"1&#12;\"/>") << QStringLiteral("Błędny odnośnik „&#12;”");
+    QTest::newRow("surrogate referred to")
+        << QStringLiteral("<a>&#xD800;</a>") << QStringLiteral("Błędny odnośnik „&#xD800;”");
+    QTest::newRow("beyond Unicode referred to")
+        << QStringLiteral("<a>&#x110000;</a>") << QStringLiteral("Błędny odnośnik „&#x110000;”");
+    QTest::newRow("undeclared entity")
+        << QStringLiteral("<a>&nbsp;</a>") << QStringLiteral("Błędny odnośnik „&nbsp;”");
+    QTest::newRow("bare &") << QStringLiteral("<a>Maj & czerwiec</a>")
+                            << QStringLiteral("Znak „&” poza odnośnikiem");
+    QTest::newRow("< in a value") << QStringLiteral("<a x=\"<\"/>")
+                                  << QStringLiteral("Znak „<” w wartości atrybutu „x”");
+    QTest::newRow("]]> in text") << QStringLiteral("<a>]]></a>")
+                                 << QStringLiteral("Ciąg „]]>” w tekście elementu");
+    QTest::newRow("text before the root")
+        << QStringLiteral("x<a/>") << QStringLiteral("Tekst poza elementem głównym dokumentu");
+    QTest::newRow("< after the root")
+        << QStringLiteral("<a/> <") << QStringLiteral("Tekst poza elementem głównym dokumentu");
+    QTest::newRow("text after the root")
+        << QStringLiteral("<a/>\r\nx") << QStringLiteral("Tekst poza elementem głównym dokumentu");
+    QTest::newRow("-- in a comment")
+        << QStringLiteral("<a><!-- a -- b --></a>") << QStringLiteral("Błędny komentarz");
+    QTest::newRow("declaration after a blank")
+        << QStringLiteral(" <?xml version='1.0'?><a/>") << QStringLiteral("Błędna deklaracja XML");
+    QTest::newRow("declaration of another version")
+        << QStringLiteral("<?xml version='2.0'?><a/>") << QStringLiteral("Błędna deklaracja XML");
+    QTest::newRow("instruction not named by a name")
+        << QStringLiteral("<a><?·p?></a>")
+        << QStringLiteral("Błędna instrukcja przetwarzania „·p”");
+    QTest::newRow("document type")
+        << QStringLiteral("<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>")
+        << QStringLiteral("Deklaracja typu dokumentu nie jest obsługiwana");
+}
+
+// What XML 1.0 allows is read as any XML reader reads it: references
+// become their characters, comments and instructions are left out, blanks
+// beside the root too, a CDATA section is the text it holds, and the
+// declaration stays.
+void TestXmlDocument::wellFormedRead()
+{
+    const QString text = QStringLiteral(
+        "\uFEFF<?xml version='1.0' encoding='windows-1250' standalone='yes'?>\r\n"
+        "<!-- grafik --><?kadrelo wersja?>\r\n"
+        "<Baza Name='Maj&#13;&#10;&amp;&lt;&gt;&apos;&quot;&#x17C;&#380;'>"
+        "&lt;b&gt; ]]&gt; ]]<![CDATA[<]]]]><!--x--><?p q?>\r\n</Baza>\r\n<!-- koniec -->");
+    Document doc;
+    QString error;
+    QVERIFY2(doc.loadXml(text, &error), qPrintable(error));
+    const Node root = doc.documentElement();
+    QCOMPARE(root.attribute(QStringLiteral("Name")), QStringLiteral("Maj\r\n&<>'\"żż"));
+    QCOMPARE(root.text(), QStringLiteral("<b> ]]> ]]<]]\r\n"));
+    QCOMPARE(doc.xml(), QStringLiteral("<?xml version='1.0' encoding='windows-1250' "
+                                       "standalone='yes'?><Baza Name=\"Maj&#13;&#10;&amp;&lt;>'"
+                                       "&quot;żż\">&lt;b&gt; ]]&gt; ]]&lt;]]\r\n</Baza>"));
 }
 
 void TestXmlDocument::parseError()
