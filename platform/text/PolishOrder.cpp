@@ -1,5 +1,7 @@
 #include "platform/text/PolishOrder.h"
 
+#include "platform/text/Utf8.h"
+
 #include <QCollator>
 #include <QLocale>
 
@@ -31,7 +33,7 @@ int compare(QStringView a, QStringView b)
 
 int compareUtf8(QByteArrayView a, QByteArrayView b)
 {
-    return compare(QString::fromUtf8(a), QString::fromUtf8(b));
+    return compare(Utf8::text(a), Utf8::text(b));
 }
 
 std::vector<qsizetype> sortedPlaces(const QList<QString> &texts, bool descending)

@@ -1,4 +1,5 @@
 #include "platform/text/PolishOrder.h"
+#include "platform/text/Utf8.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -96,7 +97,8 @@ private Q_SLOTS:
         QCOMPARE(PolishOrder::sortedPlaces(texts, descending), want);
     }
 
-    // UTF-8 as SQLite may hold it: broken sequences read as QString::fromUtf8 reads them.
+    // UTF-8 as SQLite may hold it, read as the database reads it: broken
+    // sequences as U+FFFD, a leading U+FEFF kept.
     void brokenUtf8()
     {
         const QByteArray texts[] = {"\xC3(x",   "\xE2\x82", "\xEF\xBB\xBFZak", "Zak", "\xC5\x81uk",
@@ -104,7 +106,7 @@ private Q_SLOTS:
         for (const QByteArray &a : texts) {
             for (const QByteArray &b : texts)
                 QCOMPARE(sign(PolishOrder::compareUtf8(a, b)),
-                         expected(QString::fromUtf8(a), QString::fromUtf8(b)));
+                         expected(Utf8::text(a), Utf8::text(b)));
         }
     }
 };
