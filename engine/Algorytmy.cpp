@@ -32,15 +32,13 @@ struct PersonInfo
 {
     qint64 id = 0;
     qint64 groupId = 0;
-    QString fullName; // nazwisko imie
-    qsizetype nazwiskoLength = 0;
+    QString nazwisko;
+    QString imie;
+    QString fullName; // nazwisko, " ", imie: their text in the roster
     QString stopien;
     QString przywilej;
     bool man = false;
     std::vector<xmlGroups::Absence> absences;
-
-    QStringView nazwisko() const { return QStringView(fullName).left(nazwiskoLength); }
-    QStringView imie() const { return QStringView(fullName).mid(nazwiskoLength + 1); }
 };
 
 // What the months before the generated one say of a person in the run.
@@ -177,7 +175,9 @@ MonthData readMonth(Db::Database &db, const GenerationRequest &request, const QD
                    PersonInfo person;
                    person.id = row.integer(0);
                    person.groupId = *groupId;
-                   person.fullName = row.joinedText(2, 3, u' ', &person.nazwiskoLength);
+                   person.nazwisko = row.text(2);
+                   person.imie = row.text(3);
+                   person.fullName = person.nazwisko + u' ' + person.imie;
                    person.stopien = row.text(4);
                    person.man = row.flag(5);
                    person.przywilej = row.text(6);
@@ -475,7 +475,7 @@ bool GenerateSchedule(Db::Database &db, clsOptions &options, GenerationHost &hos
                     if (result >= 0) {
                         const PersonInfo &person =
                             data.persons[size_t(data.personIndex.value(result))];
-                        cell << cellShow.text(person.nazwisko(), person.imie(), person.stopien,
+                        cell << cellShow.text(person.nazwisko, person.imie, person.stopien,
                                               data.groupNames.value(person.groupId));
                         XML::AddPersonNode(dutyNode, person.fullName, result);
                     } else {

@@ -333,9 +333,9 @@ bool LastDane::chooseGroup(int index)
             index == 0 ? QVariantList()
                        : QVariantList{QString::number(m_groups->itemData(index).toLongLong())});
         while (rows.next()) {
-            qsizetype surname = 0;
-            QString shown = rows.joinedText(1, 2, u' ', &surname);
-            people.push_back({rows.integer(0), shown.left(surname), shown});
+            QString nazwisko = rows.text(1);
+            QString shown = nazwisko + u' ' + rows.text(2);
+            people.push_back({rows.integer(0), std::move(nazwisko), std::move(shown)});
         }
         if (rows.failed()) {
             Messages::critical(db->errorString());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -29,21 +28,11 @@ public:
 
     // Moves to the next row; false after the last one or on a failure.
     bool next();
-    // Walks the query again from its first row with other values, prepared
-    // once: a lookup repeated for many keys. False when they cannot be bound.
-    bool rerun(const QVariantList &params);
     bool failed() const { return m_failed; }
 
     QVariant value(int column) const;
     bool isNull(int column) const;
     QString text(int column) const;
-    // text(first) + separator + text(second), made in one piece (a person's
-    // name from its parts); *firstLength, where given, gets the size of text(first).
-    QString joinedText(int first, int second, QChar separator,
-                       qsizetype *firstLength = nullptr) const;
-    // The bytes of a value stored as text, as long as the row is current;
-    // none for any other storage.
-    std::optional<QByteArrayView> textBytes(int column) const;
     qint64 integer(int column) const;
     bool flag(int column) const;
     // A whole number, also one kept as text (ids in text columns), as

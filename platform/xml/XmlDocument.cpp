@@ -1,6 +1,5 @@
 #include "platform/xml/XmlDocument.h"
 
-#include "platform/xml/Fragment.h"
 #include "platform/xml/WellFormed.h"
 
 #include "platform/text/Cp1250.h"
@@ -19,10 +18,6 @@ namespace Xml {
 
 namespace {
 
-// The program's own markup, written by Fragment: references read by the
-// library, whitespace-only text nodes (the line breaks) and CR LF kept.
-constexpr unsigned FragmentOptions =
-    (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
 // No indentation; pugixml writes CR, LF and TAB inside attribute values as
 // character references, so they survive a reload.
 constexpr unsigned FormatOptions = pugi::format_raw | pugi::format_no_declaration;
@@ -398,28 +393,6 @@ Node Node::appendMove(const Node &other)
     if (!other.m_node)
         return {};
     return Node(wrap(m_node).append_move(wrap(other.m_node)).internal_object());
-}
-
-Node Node::appendFragment(const Fragment &fragment)
-{
-    pugi::xml_node node = wrap(m_node);
-    const QByteArrayView text = fragment.utf8();
-    if (node.type() != pugi::node_element || !fragment.isComplete() || text.isEmpty())
-        return {};
-    const pugi::xml_node last = node.last_child();
-    const bool parsed = bool(node.append_buffer(text.constData(), size_t(text.size()),
-                                                FragmentOptions, pugi::encoding_utf8));
-    pugi::xml_node first = last ? last.next_sibling() : node.first_child();
-    if (!parsed) {
-        // What was parsed before the fault goes again.
-        while (first) {
-            const pugi::xml_node next = first.next_sibling();
-            node.remove_child(first);
-            first = next;
-        }
-        return {};
-    }
-    return Node(first.internal_object());
 }
 
 bool Node::removeChild(const Node &child)

@@ -309,9 +309,6 @@ void TestDatabaseLayer::values()
         ++rows;
         QCOMPARE(cursor.isNull(0), null);
         QCOMPARE(cursor.text(0), text);
-        qsizetype firstLength = -1;
-        QCOMPARE(cursor.joinedText(0, 0, u' ', &firstLength), text + u' ' + text);
-        QCOMPARE(firstLength, text.size());
         QCOMPARE(cursor.integer(0), again->integer("arg1"));
         QCOMPARE(cursor.flag(0), again->flag("arg1"));
     }
@@ -337,13 +334,8 @@ void TestDatabaseLayer::integersAsText()
     Db::Cursor cursor(fixture.db(), "SELECT 0, 9, 10, -1, 1099511627776");
     QVERIFY(cursor.next());
     const qint64 values[] = {0, 9, 10, -1, qint64(1) << 40};
-    for (int column = 0; column < 5; ++column) {
+    for (int column = 0; column < 5; ++column)
         QCOMPARE(cursor.text(column), QString::number(values[column]));
-        qsizetype firstLength = -1;
-        QCOMPARE(cursor.joinedText(column, 0, u' ', &firstLength),
-                 QString::number(values[column]) + " 0");
-        QCOMPARE(firstLength, QString::number(values[column]).size());
-    }
 }
 
 void TestDatabaseLayer::dateFunctions_data()
@@ -584,22 +576,12 @@ void TestDatabaseLayer::preparedOnce()
     Db::Cursor lookup(db, "SELECT id FROM stopnie WHERE nazwa=?", {QStringLiteral("szer.")});
     QVERIFY(lookup.next());
     QCOMPARE(lookup.integer(0), 2);
-    QVERIFY(lookup.rerun({QStringLiteral("mat")}));
-    QVERIFY(lookup.next());
-    QCOMPARE(lookup.integer(0), 3);
-    QVERIFY(!lookup.next());
-    QVERIFY(lookup.rerun({QStringLiteral("gen.")}));
     QVERIFY(!lookup.next());
     QVERIFY(!lookup.failed());
-    QVERIFY(!lookup.rerun({}));
-    QVERIFY(lookup.failed() && !lookup.next());
-    QVERIFY(lookup.rerun({QStringLiteral("kpr.")}));
-    QVERIFY(lookup.next());
-    QCOMPARE(lookup.integer(0), 1);
 
     Db::Cursor twoStatements(db, "SELECT 1; SELECT 2");
     QVERIFY(twoStatements.failed());
-    QVERIFY(!twoStatements.rerun({}));
+    QVERIFY(!twoStatements.next());
 }
 
 void TestDatabaseLayer::transactions()
