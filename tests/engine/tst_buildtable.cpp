@@ -10,6 +10,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestSupport.h"
@@ -487,7 +488,8 @@ private Q_SLOTS:
 
     // A database that cannot be read, when the dialog opens or when "Stwórz"
     // is clicked, is named with its Polish reason: the lists are not taken
-    // for an empty unit, the grid is not laid out and no run starts.
+    // for an empty unit (a dialog that could not read them does not come
+    // up), the grid is not laid out and no run starts.
     void failingDatabase_data()
     {
         QTest::addColumn<bool>("truncated");  // else locked by another program
@@ -522,18 +524,22 @@ private Q_SLOTS:
         if (whenOpened)
             fail();
         BuildTable dialog(host);
-        dialog.setMonth(QDate(2024, 5, 1));
-        QVERIFY(Keyboard::showActive(dialog));
-        if (!whenOpened)
+        if (whenOpened) {
+            int result = -1;
+            QCOMPARE(Modal::windowsComingUp([&] { result = dialog.exec(); }), QStringList());
+            QCOMPARE(result, int(QDialog::Rejected));
+        } else {
+            dialog.setMonth(QDate(2024, 5, 1));
+            QVERIFY(Keyboard::showActive(dialog));
             fail();
-        QVERIFY(clickCreate(dialog));
-        const QStringList told = whenOpened ? QStringList{reason, reason} : QStringList{reason};
-        QCOMPARE(Messages::shown(), told);
+            QVERIFY(clickCreate(dialog));
+            QVERIFY(dialog.isVisible());
+        }
+        QCOMPARE(Messages::shown(), QStringList{reason});
         QVERIFY(host.calls.isEmpty());
         QCOMPARE(QSize(host.grid.cols(), host.grid.rows()), grid);
         QVERIFY(host.generation.calls.isEmpty());
         QVERIFY(!host.generation.roster);
-        QVERIFY(dialog.isVisible());
     }
 
     // A run that hands nothing over leaves caption and calendar alone and
