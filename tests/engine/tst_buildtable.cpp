@@ -9,6 +9,7 @@
 #include "engine/ui/BuildTable.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
+#include "tests/support/FailingDatabase.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Mouse.h"
@@ -18,9 +19,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -72,7 +74,11 @@ const QString ShortYear = QStringLiteral("Błędna data! Rok musi być liczbą o
     return button && (dialog.isVisible() || Keyboard::showActive(dialog)) && Mouse::click(*button);
 }
 
+using Failure = TestSupport::FailingDatabase::Kind;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Failure)
 
 // The build dialog: its lists, their ids, its messages and a run.
 class TestBuildTable : public QObject
@@ -492,32 +498,21 @@ private Q_SLOTS:
     // up), the grid is not laid out and no run starts.
     void failingDatabase_data()
     {
-        QTest::addColumn<bool>("truncated");  // else locked by another program
+        QTest::addColumn<Failure>("failure");
         QTest::addColumn<bool>("whenOpened"); // else after the lists were read
-        QTest::addColumn<QString>("reason");
-        const QString locked = QStringLiteral("Baza danych jest zablokowana przez inny program");
-        const QString damaged = QStringLiteral("Plik bazy danych jest uszkodzony");
-        QTest::newRow("locked when opened") << false << true << locked;
-        QTest::newRow("locked before a run") << false << false << locked;
-        QTest::newRow("truncated when opened") << true << true << damaged;
-        QTest::newRow("truncated before a run") << true << false << damaged;
+        QTest::newRow("locked when opened") << Failure::Locked << true;
+        QTest::newRow("locked before a run") << Failure::Locked << false;
+        QTest::newRow("truncated when opened") << Failure::Truncated << true;
+        QTest::newRow("truncated before a run") << Failure::Truncated << false;
     }
     void failingDatabase()
     {
-        QFETCH(bool, truncated);
+        QFETCH(Failure, failure);
         QFETCH(bool, whenOpened);
-        QFETCH(QString, reason);
-        std::unique_ptr<Db::Database> holder;
+        std::optional<TestSupport::FailingDatabase> failing;
         auto fail = [&] {
-            const QString path = Globals::database()->path();
-            if (truncated) {
-                QVERIFY(QFile::resize(path, 0));
-                return;
-            }
-            // Another program in the middle of writing.
-            holder = Db::Database::open(path, TestSupport::TestDatabase::key());
-            QVERIFY(holder);
-            QVERIFY(holder->execute(QStringLiteral("BEGIN EXCLUSIVE")));
+            failing.emplace(failure, Globals::database()->path());
+            QVERIFY(failing->isActive());
         };
         Host host;
         const QSize grid(host.grid.cols(), host.grid.rows());
@@ -535,7 +530,7 @@ private Q_SLOTS:
             QVERIFY(clickCreate(dialog));
             QVERIFY(dialog.isVisible());
         }
-        QCOMPARE(Messages::shown(), QStringList{reason});
+        QCOMPARE(Messages::shown(), QStringList{TestSupport::FailingDatabase::reason(failure)});
         QVERIFY(host.calls.isEmpty());
         QCOMPARE(QSize(host.grid.cols(), host.grid.rows()), grid);
         QVERIFY(host.generation.calls.isEmpty());
