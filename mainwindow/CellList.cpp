@@ -266,12 +266,13 @@ void CellList::save()
     // count changes.
     if (m_people) {
         QHash<qint64, qint64> changes;
-        for (const qint64 id : std::as_const(m_added)) {
-            if (written.contains(id))
-                ++changes[id];
-        }
+        for (const qint64 id : std::as_const(m_added))
+            ++changes[id];
         for (const qint64 id : std::as_const(m_removed))
             --changes[id];
+        changes.removeIf([&written](const QHash<qint64, qint64>::iterator change) {
+            return change.value() > 0 && !written.contains(change.key());
+        });
         // Whoever has no row yet gets one, with the cell's day as the last duty.
         QHash<qint64, qint64> unlisted = m_people->addToCounts(changes);
         const QString day =

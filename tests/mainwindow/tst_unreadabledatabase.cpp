@@ -13,6 +13,7 @@
 #include "mainwindow/UnitPeople.h"
 #include "platform/db/Database.h"
 #include "tests/mainwindow/PanelFixture.h"
+#include "tests/support/FailingDatabase.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Mouse.h"
@@ -29,7 +30,7 @@
 #include <QTreeView>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
     }
 };
 
-enum class Failure { Locked, Truncated };
+using Failure = TestSupport::FailingDatabase::Kind;
 enum class Step { OpenRoster, CellEditorOpens, CellEditorSaves, Balance, Exclusions, StoreCounts };
 
 } // namespace
@@ -70,7 +71,7 @@ class TestUnreadableDatabase : public QObject, private PanelTest::DatabaseFixtur
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<Db::Database> m_holder;
+    std::optional<TestSupport::FailingDatabase> m_failing;
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
@@ -78,18 +79,8 @@ class TestUnreadableDatabase : public QObject, private PanelTest::DatabaseFixtur
 
     void makeFail(Failure failure)
     {
-        const QString file = Globals::database()->path();
-        switch (failure) {
-        case Failure::Locked:
-            // Another program in the middle of writing.
-            m_holder = Db::Database::open(file, TestSupport::TestDatabase::key());
-            QVERIFY(m_holder);
-            QVERIFY(m_holder->execute(QStringLiteral("BEGIN EXCLUSIVE")));
-            break;
-        case Failure::Truncated:
-            QVERIFY(QFile::resize(file, 0));
-            break;
-        }
+        m_failing.emplace(failure, Globals::database()->path());
+        QVERIFY(m_failing->isActive());
     }
 
     // What the planner sees of the roster: caption, title, every cell, every
@@ -126,7 +117,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        m_holder.reset();
+        m_failing.reset();
         QCOMPARE(FileDialogs::pendingAnswers(), 0);
         closeDatabase();
         Messages::clearShown();
@@ -152,10 +143,7 @@ private Q_SLOTS:
     {
         QFETCH(Step, step);
         QFETCH(Failure, failure);
-        const QString reason =
-            failure == Failure::Locked
-                ? QStringLiteral("Baza danych jest zablokowana przez inny program")
-                : QStringLiteral("Plik bazy danych jest uszkodzony");
+        const QString reason = TestSupport::FailingDatabase::reason(failure);
         // Counts stored for May earlier, which nothing may take away.
         exec(QStringLiteral("INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES "
                             "('1', '2024-05', 7, '2024-05-30')"));
@@ -241,7 +229,7 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(dbFile).size(), 0);
             return;
         }
-        m_holder.reset();
+        m_failing.reset();
         QCOMPARE(TestSupport::storedCountRows(*Globals::database()), stored);
         // Once the lock is gone, the month's counts are those the list shows.
         Messages::clearShown();
