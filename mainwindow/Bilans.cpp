@@ -122,7 +122,7 @@ struct Bilans::Reading
             duties.insert(rows.integer(0), joined({rows.text(1), u" - od ", rows.text(2),
                                                    u" przez ", rows.text(3), u" h"}));
         if (rows.failed()) {
-            UnitPeople::tellFailure(Globals::database()->errorString());
+            Messages::critical(Messages::readFailure(Globals::database()->errorString()));
             return nullptr;
         }
         return std::make_unique<Reading>(*unit, duties, document);

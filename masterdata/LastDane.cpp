@@ -290,7 +290,7 @@ bool LastDane::GetGrupy()
         db ? db->openQuery(QStringLiteral("SELECT * FROM grupy ORDER BY nazwa COLLATE POLISH"))
            : nullptr;
     if (db && !rs) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     {
@@ -338,7 +338,7 @@ bool LastDane::chooseGroup(int index)
             people.push_back({rows.integer(0), std::move(nazwisko), std::move(shown)});
         }
         if (rows.failed()) {
-            Messages::critical(db->errorString());
+            Messages::critical(Messages::readFailure(db->errorString()));
             keepShownGroup();
             return false;
         }
@@ -431,7 +431,7 @@ std::optional<QList<LastDane::MonthRow>> LastDane::readMonth(Db::Database &db, c
     while (rows.next())
         read.append({rows.integer(0), rows.wholeNumber(1), rows.value(2), rows.value(3)});
     if (rows.failed()) {
-        Messages::critical(db.errorString());
+        Messages::critical(Messages::readFailure(db.errorString()));
         return std::nullopt;
     }
     return read;

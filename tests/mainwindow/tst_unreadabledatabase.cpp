@@ -10,7 +10,6 @@
 #include "mainwindow/Compression.h"
 #include "mainwindow/Panel.h"
 #include "mainwindow/RosterFile.h"
-#include "mainwindow/UnitPeople.h"
 #include "platform/db/Database.h"
 #include "tests/mainwindow/PanelFixture.h"
 #include "tests/support/FailingDatabase.h"
@@ -164,7 +163,7 @@ private Q_SLOTS:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
 
-        QStringList expected{Messages::lines({UnitPeople::ReadFailed, reason})};
+        QStringList expected{TestSupport::FailingDatabase::readFailure(failure)};
         QStringList windows;
         switch (step) {
         case Step::OpenRoster: {
