@@ -193,7 +193,8 @@ struct Bilans::Reading
     std::vector<Place> places; // of the people found, in document order
 };
 
-Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), m_roster(roster)
+Bilans::Bilans(const Xml::Document &roster, QWidget *parent)
+    : FilledDialog(parent), m_roster(roster)
 {
     setObjectName(QStringLiteral("Bilans"));
     setWindowTitle(QStringLiteral("Bilans"));
@@ -278,6 +279,8 @@ Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), 
     layout->addLayout(buttons);
 
     m_reading = Reading::read(m_roster);
+    if (!m_reading)
+        keepClosed();
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             Ui::guarded([this, index] { BuildBilansTree(index); });

@@ -418,8 +418,6 @@ void Panel::toolbarClick(const QString &key)
             return;
         }
         Bilans window(*m_xmlDocument, this);
-        if (!window.isRead())
-            return;
         window.setSaveBilans([this] { return SaveBilans(); });
         showModal(window);
     } else if (key == QLatin1String("wykluczenia")) {
@@ -784,8 +782,7 @@ void Panel::setRosterDocument(std::unique_ptr<Xml::Document> document)
 void Panel::showExclusions()
 {
     Wykluczenia view(m_xmlDocument.get(), this);
-    if (view.isRead())
-        showModal(view);
+    showModal(view);
 }
 
 void Panel::clear()

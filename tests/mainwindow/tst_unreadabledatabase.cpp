@@ -38,14 +38,15 @@ namespace {
 class TestPanel : public Panel
 {
 public:
-    QStringList opened; // class names of the windows shown
+    QStringList opened; // class names of the windows that came up
     std::function<void(CellList &)> cellEditor;
 
 protected:
     int showModal(QDialog &dialog) override
     {
-        opened << QString::fromLatin1(dialog.metaObject()->className());
         dialog.show();
+        if (dialog.isVisible())
+            opened << QString::fromLatin1(dialog.metaObject()->className());
         if (auto *editor = qobject_cast<CellList *>(&dialog); editor && cellEditor)
             cellEditor(*editor);
         dialog.hide();
