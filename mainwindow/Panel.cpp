@@ -299,8 +299,10 @@ void Panel::loadDutyHeaders()
     if (!db)
         return;
     auto rs = db->openTable(QStringLiteral("sluzby"));
-    if (!rs)
+    if (!rs) {
+        Messages::critical(Messages::readFailure(db->errorString()));
         return;
+    }
     m_lista->setCols(rs->recordCount() + 1);
     for (int c = 1; !rs->eof(); rs->moveNext(), ++c)
         m_lista->setText(0, c, rs->text(QStringLiteral("nazwa")));

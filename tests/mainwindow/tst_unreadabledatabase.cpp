@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +122,27 @@ private Q_SLOTS:
         QCOMPARE(FileDialogs::pendingAnswers(), 0);
         closeDatabase();
         Messages::clearShown();
+    }
+
+    void startTellsUnreadableDuties_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("locked") << Failure::Locked;
+        QTest::newRow("cut short") << Failure::Truncated;
+    }
+
+    // The main window reads the duties as it comes up: the planner is told
+    // at once when it cannot, and no roster is shown.
+    void startTellsUnreadableDuties()
+    {
+        QFETCH(Failure, failure);
+        makeFail(failure);
+        TestPanel panel;
+        QVERIFY(Keyboard::showActive(panel));
+        QCOMPARE(Messages::shown(),
+                 QStringList{TestSupport::FailingDatabase::readFailure(failure)});
+        QVERIFY(!panel.Lista()->isVisible());
+        QVERIFY(panel.Image1()->isVisible());
     }
 
     void actionStopsAndKeepsRoster_data()
