@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/ui/CutTextTips.h"
+#include "core/ui/DateFields.h"
 #include "core/ui/FlexGrid.h"
 #include "core/ui/Module1Ui.h"
 #include "core/ui/MonthEdit.h"
@@ -175,6 +176,7 @@ LastDane::LastDane(QWidget *parent) : FilledDialog(parent)
     m_visData->setObjectName(QStringLiteral("visData"));
     m_visData->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
     m_visData->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    DateFields::selectOnClick(m_visData);
     m_visData->hide();
 
     auto *buttons = new QHBoxLayout;
