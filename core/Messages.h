@@ -51,7 +51,8 @@ QString fileFailure(const QString &headline, const QString &path, const QString 
 // A read of the program's database that failed (another program holds it
 // locked, the file is damaged): the headline and the reason (the database's
 // errorString()), one line each. Every window tells a failed read in these
-// words and stops the action; opening a roster file keeps its own headline.
+// words and stops the action; opening a roster file or a database says its
+// own message instead.
 QString readFailure(const QString &reason);
 
 // Test hooks.
