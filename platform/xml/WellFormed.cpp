@@ -461,10 +461,13 @@ bool parseWellFormed(pugi::xml_document &document, QByteArray &utf8, QString *re
             if (fault.isEmpty())
                 fault = check.fault;
             if (fault.isEmpty()) {
+                // An empty section holds no text: an empty text node would be
+                // written as "<a></a>" and read back as no node at all.
                 for (const pugi::xml_node &node : check.sections)
-                    node.parent()
-                        .insert_child_before(pugi::node_pcdata, node)
-                        .set_value(node.value());
+                    if (*node.value())
+                        node.parent()
+                            .insert_child_before(pugi::node_pcdata, node)
+                            .set_value(node.value());
                 for (const pugi::xml_node &node : check.dropped)
                     node.parent().remove_child(node);
                 return true;
