@@ -341,23 +341,19 @@ int DeviceContext::drawText(const QString &text, Rect &rect, unsigned format)
             y = rect.bottom - lh;
     }
     if (m_target && !lines.isEmpty()) {
-        // Laid out in logical pixels, each line's start put on the device
-        // pixel its logical pixel falls on; the painter draws the glyphs at
-        // the image's own ratio.
+        // Laid out in logical pixels; each line starts on the device pixel
+        // its logical pixel falls on, exactly, and its glyphs are drawn at
+        // the image's ratio from there.
         const qreal ratio = m_target->devicePixelRatio();
-        auto atX = [this, ratio](int v) { return qreal(m_x.map(v)) / ratio; };
-        auto atY = [this, ratio](int v) { return qreal(m_y.map(v)) / ratio; };
         QList<QRect> underlines;
         {
-            QPainter p(m_target);
+            QImage view = deviceView();
+            QPainter p(&view);
             p.setFont(m_qfont);
             p.setPen(toQColor(m_textColor));
-            if (!(format & DT_NOCLIP)) {
-                const int right = rect.left + std::max(0, rect.width());
-                const int bottom = rect.top + std::max(0, rect.height());
-                p.setClipRect(QRectF(QPointF(atX(rect.left), atY(rect.top)),
-                                     QPointF(atX(right), atY(bottom))));
-            }
+            if (!(format & DT_NOCLIP))
+                p.setClipRect(deviceArea(rect.left, rect.top, rect.left + std::max(0, rect.width()),
+                                         rect.top + std::max(0, rect.height())));
             int lineTop = y;
             for (const TextLine &line : lines) {
                 const int w = fm.horizontalAdvance(line.text);
@@ -366,7 +362,8 @@ int DeviceContext::drawText(const QString &text, Rect &rect, unsigned format)
                     x = rect.left + (rect.width() - w) / 2;
                 else if (format & DT_RIGHT)
                     x = rect.right - w;
-                p.drawText(QPointF(atX(x), atY(lineTop) + fm.ascent()), line.text);
+                p.setTransform(QTransform(ratio, 0, 0, ratio, m_x.map(x), m_y.map(lineTop)));
+                p.drawText(QPointF(0, fm.ascent()), line.text);
                 if (line.mnemonic >= 0 && line.mnemonic < line.text.size()) {
                     const int ux = x + fm.horizontalAdvance(line.text.left(line.mnemonic));
                     const int uw = fm.horizontalAdvance(line.text.at(line.mnemonic));
