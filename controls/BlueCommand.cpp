@@ -311,7 +311,7 @@ void BlueCommand::paintEvent(QPaintEvent *)
     // Moved to a screen of another scale, or to where its edges fall on
     // other device pixels: drawn again for them.
     if (!m_surface.fits(p)) {
-        newSurface();
+        m_surface.reset(p, rect(), Draw::toQColor(Draw::resolveColor(m_backColor)));
         paintPass(m_look);
     }
     m_surface.show(p);

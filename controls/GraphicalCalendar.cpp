@@ -601,7 +601,7 @@ void GraphicalCalendar::paintEvent(QPaintEvent *event)
     // Moved to a screen of another scale, or to where its edges fall on
     // other device pixels: drawn again for them, the hover frame too.
     if (!m_surface.fits(painter)) {
-        m_surface.reset(this, contentsRect(), Qt::white);
+        m_surface.reset(painter, contentsRect(), Qt::white);
         PaintCalendar();
         if (m_hoverShown)
             drawHoverFrame(m_hoverDate);

@@ -427,7 +427,7 @@ void Kat::paintEvent(QPaintEvent *event)
     // Moved to a screen of another scale, or to where its edges fall on
     // other device pixels: drawn again for them.
     if (!m_surface.fits(painter)) {
-        m_surface.reset(this, contentsRect(), Qt::white);
+        m_surface.reset(painter, contentsRect(), Qt::white);
         paintBar();
     }
     m_surface.show(painter);

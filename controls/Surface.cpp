@@ -19,12 +19,22 @@ QTransform toDevice(const QWidget *widget)
 
 void Surface::reset(const QWidget *widget, const QRect &area, const QColor &fill, bool keep)
 {
+    make(toDevice(widget), widget->devicePixelRatioF(), area, fill, keep);
+}
+
+void Surface::reset(const QPainter &painter, const QRect &area, const QColor &fill)
+{
+    make(painter.deviceTransform(), painter.device()->devicePixelRatio(), area, fill, false);
+}
+
+void Surface::make(const QTransform &toDevice, qreal ratio, const QRect &area, const QColor &fill,
+                   bool keep)
+{
     const QSize logical = area.size().expandedTo(QSize(1, 1));
-    const QSize device = Draw::devicePixels(toDevice(widget), QRect(area.topLeft(), logical))
-                             .size()
-                             .expandedTo(QSize(1, 1));
+    const QSize device =
+        Draw::devicePixels(toDevice, QRect(area.topLeft(), logical)).size().expandedTo(QSize(1, 1));
     QImage image(device, QImage::Format_RGB32);
-    image.setDevicePixelRatio(widget->devicePixelRatioF());
+    image.setDevicePixelRatio(ratio);
     image.fill(fill);
     if (keep && !m_image.isNull())
         QPainter(&image).drawImage(0, 0, m_image);

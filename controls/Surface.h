@@ -7,6 +7,7 @@
 #include <QRect>
 
 class QPainter;
+class QTransform;
 class QWidget;
 
 // The backing image of a painted control, with the device context that draws
@@ -33,6 +34,8 @@ public:
     // after a move to a screen of another ratio, or to a place where the
     // area's edges fall on other device pixels (at a fractional ratio).
     bool fits(const QPainter &painter) const;
+    // Anew, as reset, for the area where the painter shows it.
+    void reset(const QPainter &painter, const QRect &area, const QColor &fill);
     void show(QPainter &painter) const;
     void fill(const QColor &colour) { m_image.fill(colour); }
 
@@ -42,6 +45,9 @@ public:
     const Draw::DeviceContext *dc() const { return &m_dc; }
 
 private:
+    void make(const QTransform &toDevice, qreal ratio, const QRect &area, const QColor &fill,
+              bool keep);
+
     QRect m_area;
     QImage m_image;
     Draw::DeviceContext m_dc;

@@ -405,7 +405,7 @@ void ToolBarN::paintEvent(QPaintEvent *)
     // Moved to a screen of another scale, or to where its edges fall on
     // other device pixels: drawn again for them, the hot item too.
     if (!m_surface.fits(p)) {
-        m_surface.reset(this, rect(), Draw::toQColor(Draw::resolveColor(m_backColor)));
+        m_surface.reset(p, rect(), Draw::toQColor(Draw::resolveColor(m_backColor)));
         layoutBar();
         drawElements();
         if (!m_hotKey.isEmpty())

@@ -40,14 +40,10 @@ public:
     explicit DeviceContext(QImage *target = nullptr, int dpiX = 0, int dpiY = 0);
 
     // The image covers logicalSize pixels of the control; an empty size
-    // takes the image's own size over its devicePixelRatio. Call again when
-    // the image is made anew.
+    // takes the image's pixels over its devicePixelRatio, rounded. Call
+    // again when the image is made anew.
     void setTarget(QImage *target, QSize logicalSize = QSize());
     QImage *target() const { return m_target; }
-    QSize logicalSize() const { return QSize(m_x.logical, m_y.logical); }
-    // The device pixels a logical coordinate falls on (its cell's first).
-    int deviceX(int x) const { return m_x.map(x); }
-    int deviceY(int y) const { return m_y.map(y); }
 
     // GetDeviceCaps(LOGPIXELSX / LOGPIXELSY).
     int deviceCaps(int index) const;
