@@ -122,7 +122,7 @@ struct Bilans::Reading
             duties.insert(rows.integer(0), joined({rows.text(1), u" - od ", rows.text(2),
                                                    u" przez ", rows.text(3), u" h"}));
         if (rows.failed()) {
-            UnitPeople::tellFailure(Globals::database()->errorString());
+            Messages::critical(Messages::readFailure(Globals::database()->errorString()));
             return nullptr;
         }
         return std::make_unique<Reading>(*unit, duties, document);
@@ -193,7 +193,8 @@ struct Bilans::Reading
     std::vector<Place> places; // of the people found, in document order
 };
 
-Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), m_roster(roster)
+Bilans::Bilans(const Xml::Document &roster, QWidget *parent)
+    : FilledDialog(parent), m_roster(roster)
 {
     setObjectName(QStringLiteral("Bilans"));
     setWindowTitle(QStringLiteral("Bilans"));
@@ -278,6 +279,8 @@ Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), 
     layout->addLayout(buttons);
 
     m_reading = Reading::read(m_roster);
+    if (!m_reading)
+        keepClosed();
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             Ui::guarded([this, index] { BuildBilansTree(index); });

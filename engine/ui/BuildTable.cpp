@@ -158,7 +158,7 @@ void BuildTable::fillLists()
     m_combo->addRuleSet(QStringLiteral("(brak)"), 0);
     Db::Database *db = Globals::database();
     if (db && !readLists(*db)) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         keepClosed();
     }
     m_combo->setCurrentIndex(0);

@@ -530,7 +530,8 @@ private Q_SLOTS:
             QVERIFY(clickCreate(dialog));
             QVERIFY(dialog.isVisible());
         }
-        QCOMPARE(Messages::shown(), QStringList{TestSupport::FailingDatabase::reason(failure)});
+        QCOMPARE(Messages::shown(),
+                 QStringList{TestSupport::FailingDatabase::readFailure(failure)});
         QVERIFY(host.calls.isEmpty());
         QCOMPARE(QSize(host.grid.cols(), host.grid.rows()), grid);
         QVERIFY(host.generation.calls.isEmpty());

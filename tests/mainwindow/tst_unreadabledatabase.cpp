@@ -10,7 +10,6 @@
 #include "mainwindow/Compression.h"
 #include "mainwindow/Panel.h"
 #include "mainwindow/RosterFile.h"
-#include "mainwindow/UnitPeople.h"
 #include "platform/db/Database.h"
 #include "tests/mainwindow/PanelFixture.h"
 #include "tests/support/FailingDatabase.h"
@@ -23,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,14 +39,15 @@ namespace {
 class TestPanel : public Panel
 {
 public:
-    QStringList opened; // class names of the windows shown
+    QStringList opened; // class names of the windows that came up
     std::function<void(CellList &)> cellEditor;
 
 protected:
     int showModal(QDialog &dialog) override
     {
-        opened << QString::fromLatin1(dialog.metaObject()->className());
         dialog.show();
+        if (dialog.isVisible())
+            opened << QString::fromLatin1(dialog.metaObject()->className());
         if (auto *editor = qobject_cast<CellList *>(&dialog); editor && cellEditor)
             cellEditor(*editor);
         dialog.hide();
@@ -123,6 +124,27 @@ private Q_SLOTS:
         Messages::clearShown();
     }
 
+    void startTellsUnreadableDuties_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("locked") << Failure::Locked;
+        QTest::newRow("cut short") << Failure::Truncated;
+    }
+
+    // The main window reads the duties as it comes up: the planner is told
+    // at once when it cannot, and no roster is shown.
+    void startTellsUnreadableDuties()
+    {
+        QFETCH(Failure, failure);
+        makeFail(failure);
+        TestPanel panel;
+        QVERIFY(Keyboard::showActive(panel));
+        QCOMPARE(Messages::shown(),
+                 QStringList{TestSupport::FailingDatabase::readFailure(failure)});
+        QVERIFY(!panel.Lista()->isVisible());
+        QVERIFY(panel.Image1()->isVisible());
+    }
+
     void actionStopsAndKeepsRoster_data()
     {
         QTest::addColumn<Step>("step");
@@ -164,7 +186,7 @@ private Q_SLOTS:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
 
-        QStringList expected{Messages::lines({UnitPeople::ReadFailed, reason})};
+        QStringList expected{TestSupport::FailingDatabase::readFailure(failure)};
         QStringList windows;
         switch (step) {
         case Step::OpenRoster: {
