@@ -39,7 +39,7 @@ QChar accessKeyOf(const QString &caption)
 
 } // namespace
 
-BlueCommand::BlueCommand(QWidget *parent) : QWidget(parent), m_faceDc(&m_face), m_dc(&m_surface)
+BlueCommand::BlueCommand(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,12 +49,7 @@ BlueCommand::BlueCommand(QWidget *parent) : QWidget(parent), m_faceDc(&m_face), 
 
 void BlueCommand::newSurface()
 {
-    const QSize logical = size().expandedTo(QSize(1, 1));
-    const qreal ratio = devicePixelRatioF();
-    m_face = QImage(logical, QImage::Format_RGB32);
-    m_face.fill(Draw::toQColor(Draw::resolveColor(m_backColor)));
-    m_surface = QImage((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
-    m_surface.setDevicePixelRatio(ratio);
+    m_surface.reset(this, rect(), Draw::toQColor(Draw::resolveColor(m_backColor)));
 }
 
 BlueCommand::~BlueCommand() = default;
@@ -76,7 +71,7 @@ void BlueCommand::setForeColor(qint32 color)
 void BlueCommand::setBackColor(qint32 color)
 {
     m_backColor = color;
-    m_face.fill(Draw::toQColor(Draw::resolveColor(m_backColor)));
+    newSurface();
     PaintButton();
 }
 
@@ -172,34 +167,30 @@ bool BlueCommand::isInside(QPointF local, float width, float height)
 
 void BlueCommand::paintPass(Look look)
 {
-    const float w = faceWidth();
-    switch (look) {
-    case Look::Normal:
-        BlueCommand_Draw::DrawFaceNormal(&m_faceDc, w);
-        break;
-    case Look::Default:
-        BlueCommand_Draw::DrawFaceDefault(&m_faceDc, w);
-        break;
-    case Look::Hover:
-        BlueCommand_Draw::DrawFaceHover(&m_faceDc, w);
-        break;
-    case Look::Pressed:
-        BlueCommand_Draw::DrawFacePressed(&m_faceDc, w);
-        break;
-    }
-    {
-        // Each pixel of the face covers its device pixels whole, no blending.
-        QPainter p(&m_surface);
-        p.drawImage(QRectF(QPointF(0, 0), m_surface.deviceIndependentSize()), m_face);
-    }
-    DCStyles styles(&m_dc);
+    Draw::DeviceContext *dc = m_surface.dc();
+    DCStyles styles(dc);
     styles.ChangeFont(m_font);
     styles.ChangeColor(m_foreColor);
     if (look == Look::Normal && !m_enabled)
         styles.ChangeColor(ButtonShadow);
-    const float h = TextEdit::MeasureTextHeight(&m_dc, m_caption, false, 1);
+    const float w = faceWidth();
+    switch (look) {
+    case Look::Normal:
+        BlueCommand_Draw::DrawFaceNormal(dc, w);
+        break;
+    case Look::Default:
+        BlueCommand_Draw::DrawFaceDefault(dc, w);
+        break;
+    case Look::Hover:
+        BlueCommand_Draw::DrawFaceHover(dc, w);
+        break;
+    case Look::Pressed:
+        BlueCommand_Draw::DrawFacePressed(dc, w);
+        break;
+    }
+    const float h = TextEdit::MeasureTextHeight(dc, m_caption, false, 1);
     const QRectF box = captionBox(w, faceHeight(), h, look == Look::Pressed);
-    TextEdit::DrawTextInRect(&m_dc, m_caption, false, float(box.left()), float(box.top()),
+    TextEdit::DrawTextInRect(dc, m_caption, false, float(box.left()), float(box.top()),
                              float(box.width()), 2, 0);
     m_look = look;
     update();
@@ -306,7 +297,7 @@ void BlueCommand::showEvent(QShowEvent *event)
 void BlueCommand::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (size() != m_face.size() && !size().isEmpty())
+    if (size() != m_surface.area().size() && !size().isEmpty())
         newSurface();
     if (!m_shown)
         return;
@@ -316,13 +307,14 @@ void BlueCommand::resizeEvent(QResizeEvent *event)
 
 void BlueCommand::paintEvent(QPaintEvent *)
 {
-    // Moved to a screen of another scale: drawn again at its ratio.
-    if (m_surface.devicePixelRatio() != devicePixelRatioF()) {
-        newSurface();
+    QPainter p(this);
+    // Moved to a screen of another scale, or to where its edges fall on
+    // other device pixels: drawn again for them.
+    if (!m_surface.fits(p)) {
+        m_surface.reset(p, rect(), Draw::toQColor(Draw::resolveColor(m_backColor)));
         paintPass(m_look);
     }
-    QPainter p(this);
-    p.drawImage(0, 0, m_surface);
+    m_surface.show(p);
 }
 
 void BlueCommand::mousePressEvent(QMouseEvent *event)
@@ -397,9 +389,10 @@ void BlueCommand::leaveEvent(QEvent *event)
 QSize BlueCommand::sizeHint() const
 {
     const QFontMetrics fm(Draw::DeviceContext::toQFont(
-        Draw::LogFont{-Draw::mulDiv(Draw::roundPixel(m_font.size), m_dc.logPixelsY(), 72), 0, 0, 0,
-                      m_font.bold ? 700 : 400, quint8(m_font.italic ? 255 : 0), 0, 0, 0, 0, 0, 0, 0,
-                      m_font.name},
-        m_dc.logPixelsY()));
+        Draw::LogFont{
+            -Draw::mulDiv(Draw::roundPixel(m_font.size), m_surface.dc()->logPixelsY(), 72), 0, 0, 0,
+            m_font.bold ? 700 : 400, quint8(m_font.italic ? 255 : 0), 0, 0, 0, 0, 0, 0, 0,
+            m_font.name},
+        m_surface.dc()->logPixelsY()));
     return QSize(std::max(75, fm.horizontalAdvance(m_caption) + 16), FaceHeightPixels);
 }

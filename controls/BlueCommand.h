@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/PropertyBag.h"
-#include "platform/draw/DeviceContext.h"
+#include "controls/Surface.h"
 #include "platform/draw/StdFont.h"
 
 #include <QImage>
@@ -14,9 +14,9 @@ class QShortcut;
 // The program's push button: a rounded face 23 pixels high in one of four
 // looks (normal, default, hover, pressed) with a centred one-line caption.
 // It paints into a persistent backing image and shows it in paintEvent. The
-// image has the screen's device pixels: the face, drawn pixel by pixel in
-// the control's own pixels, covers them whole, and the caption is drawn
-// straight at the screen's resolution, as sharp as the text around it.
+// image has the screen's device pixels (see Surface): the face, drawn pixel
+// by pixel in the control's own pixels, has its outline one line wide on
+// every side, and the caption is as sharp as the text around it.
 //
 // Enabled is the button's own flag; the widget itself stays enabled, and a
 // disabled button ignores the mouse and its keys. Hover begins on a mouse
@@ -71,7 +71,7 @@ public:
     bool isHovering() const { return m_hovering; }
     bool isPressed() const { return m_pressed; }
     // What the control shows, in device pixels.
-    const QImage &surface() const { return m_surface; }
+    const QImage &surface() const { return m_surface.image(); }
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -121,10 +121,7 @@ private:
     bool m_displayAsDefault = false;
     bool m_cancel = false;
     Look m_look = Look::Normal;
-    QImage m_face; // in the control's pixels
-    Draw::DeviceContext m_faceDc;
-    QImage m_surface;
-    Draw::DeviceContext m_dc; // the caption, drawn on the surface
+    Surface m_surface;
     QShortcut *m_accessKey = nullptr;
     QPointer<QWidget> m_window;
 };

@@ -1,6 +1,7 @@
 #include "controls/FlatEdge.h"
 
 #include "controls/MSubclass.h"
+#include "platform/draw/Gdi.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -10,16 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// The device pixels a logical rectangle covers, rounded as Qt rounds the
-// clip of a widget.
-QRect devicePixels(const QTransform &toDevice, const QRect &logical)
-{
-    const QRectF r = toDevice.mapRect(QRectF(logical));
-    const int left = qRound(r.left());
-    const int top = qRound(r.top());
-    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
-}
 
 // Fills the part of outer that lies outside inner.
 void fillRing(QPainter &painter, const QRect &outer, const QRect &inner, const QColor &colour)
@@ -96,8 +87,8 @@ void FlatEdge::paint(QPainter &painter, const QWidget *control, const QColor &to
                      const QColor &bottomRight)
 {
     const QTransform toDevice = painter.deviceTransform();
-    const QRect outer = devicePixels(toDevice, control->rect());
-    const QRect inside = devicePixels(toDevice, control->rect().adjusted(1, 1, -1, -1));
+    const QRect outer = Draw::devicePixels(toDevice, control->rect());
+    const QRect inside = Draw::devicePixels(toDevice, control->rect().adjusted(1, 1, -1, -1));
     const int width = std::max(1, int(std::floor(toDevice.m11() + 1e-6)));
     const int height = std::max(1, int(std::floor(toDevice.m22() + 1e-6)));
 

@@ -145,7 +145,7 @@ bool onRightArrow(float x, float clientWidth, float arrowWidth)
 
 // ---------------------------------------------------------------------------
 
-GraphicalCalendar::GraphicalCalendar(QWidget *parent) : QFrame(parent), m_dc(&m_image)
+GraphicalCalendar::GraphicalCalendar(QWidget *parent) : QFrame(parent)
 {
     // The flat static edge: one pixel round the client area.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -352,21 +352,21 @@ QSize GraphicalCalendar::minimumSizeHint() const
 void GraphicalCalendar::LayoutCalendar()
 {
     ensureImage();
-    DCStyles styles(&m_dc);
+    DCStyles styles(m_dc);
     styles.ChangeFont(m_font);
     m_layout.firstShownMonth =
         CalendarGeometry::firstShownMonth(m_value, m_sendToBack, m_layout.rows, m_layout.cols);
     QStringList texts = m_dayNames;
     for (int d = 1; d <= 31; ++d)
         texts.append(QString::number(d));
-    const QStringList measured = TextEdit::MeasureTextList(&m_dc, texts).split(QLatin1Char('x'));
+    const QStringList measured = TextEdit::MeasureTextList(m_dc, texts).split(QLatin1Char('x'));
     const float width = measured.value(0).toFloat();
     const float height = measured.value(1).toFloat();
     CalendarGeometry::setMetrics(m_layout, width, height);
 
     styles.ChangeFont(arrowFont());
-    m_arrowSize = QSizeF(TextEdit::MaxLineWidth(&m_dc, QStringLiteral("3")),
-                         TextEdit::MeasureTextHeight(&m_dc, QStringLiteral("3"), false, 1));
+    m_arrowSize = QSizeF(TextEdit::MaxLineWidth(m_dc, QStringLiteral("3")),
+                         TextEdit::MeasureTextHeight(m_dc, QStringLiteral("3"), false, 1));
     styles.KillFont();
     updateGeometry();
 }
@@ -397,11 +397,8 @@ void GraphicalCalendar::applySizeRule()
 
 void GraphicalCalendar::ensureImage()
 {
-    const QSize client = contentsRect().size().expandedTo(QSize(1, 1));
-    if (m_image.size() != client) {
-        m_image = QImage(client, QImage::Format_RGB32);
-        m_image.fill(Qt::white);
-    }
+    if (m_surface.area() != contentsRect())
+        m_surface.reset(this, contentsRect(), Qt::white);
 }
 
 // --- painting --------------------------------------------------------------
@@ -409,12 +406,12 @@ void GraphicalCalendar::ensureImage()
 void GraphicalCalendar::PaintCalendar()
 {
     ensureImage();
-    m_image.fill(Qt::white);
+    m_surface.fill(Qt::white);
     const float wp = float(width());
     const float hp = float(height());
     const CalendarLayout &l = m_layout;
-    DCStyles styles(&m_dc);
-    TextEdit::FillRectColor(&m_dc, 0, 0, wp, hp, m_backColor);
+    DCStyles styles(m_dc);
+    TextEdit::FillRectColor(m_dc, 0, 0, wp, hp, m_backColor);
 
     QDate cur = l.firstShownMonth;
     for (int r = 0; r < l.rows; ++r) {
@@ -423,14 +420,14 @@ void GraphicalCalendar::PaintCalendar()
             const QPointF origin = CalendarGeometry::blockOrigin(l, r, c);
             const float bx = float(origin.x());
             const float by = float(origin.y());
-            TextEdit::FillRectColor(&m_dc, bx + 1, by + 1, l.colWidth, l.dayCellHeight, TitleFill);
+            TextEdit::FillRectColor(m_dc, bx + 1, by + 1, l.colWidth, l.dayCellHeight, TitleFill);
 
             styles.ChangeFont(m_font);
             styles.ChangeColor(m_foreColor);
             const QString title = polish().standaloneMonthName(cur.month(), QLocale::LongFormat) +
                                   QLatin1Char(' ') + QString::number(cur.year());
-            const float h = TextEdit::MeasureTextHeight(&m_dc, title, false, 1);
-            TextEdit::DrawTextInRect(&m_dc, title, false, bx + 2, by + l.dayCellHeight / 2 - h / 2,
+            const float h = TextEdit::MeasureTextHeight(m_dc, title, false, 1);
+            TextEdit::DrawTextInRect(m_dc, title, false, bx + 2, by + l.dayCellHeight / 2 - h / 2,
                                      l.colWidth - 2, 2, 0);
 
             const float arrowTop = l.dayCellHeight / 2 + 1 - float(m_arrowSize.height()) / 2;
@@ -440,26 +437,26 @@ void GraphicalCalendar::PaintCalendar()
                 drawArrow(wp - 2 - float(m_arrowSize.width()), arrowTop, false);
 
             styles.ChangePen(1, TitleLight);
-            TextEdit::DrawLine(&m_dc, bx, by, bx + l.colWidth - 1, by);
-            TextEdit::DrawLine(&m_dc, bx, by, bx, by + l.dayCellHeight);
+            TextEdit::DrawLine(m_dc, bx, by, bx + l.colWidth - 1, by);
+            TextEdit::DrawLine(m_dc, bx, by, bx, by + l.dayCellHeight);
             styles.ChangePen(1, TitleDark);
-            TextEdit::DrawLine(&m_dc, bx, by + l.dayCellHeight, bx + l.colWidth - 1,
+            TextEdit::DrawLine(m_dc, bx, by + l.dayCellHeight, bx + l.colWidth - 1,
                                by + l.dayCellHeight);
-            TextEdit::DrawLine(&m_dc, bx + l.colWidth - 1, by, bx + l.colWidth - 1,
+            TextEdit::DrawLine(m_dc, bx + l.colWidth - 1, by, bx + l.colWidth - 1,
                                by + l.dayCellHeight + 1);
 
             styles.ChangeFont(m_font);
             styles.ChangeColor(m_dayNamesForeColor);
             for (int i = 0; i < 7; ++i) {
                 const QString &name = m_dayNames.at(i);
-                const float nh = TextEdit::MeasureTextHeight(&m_dc, name, false, 1);
-                TextEdit::DrawTextInRect(&m_dc, name, false, float(i) * l.dayCellWidth + bx + 8,
+                const float nh = TextEdit::MeasureTextHeight(m_dc, name, false, 1);
+                TextEdit::DrawTextInRect(m_dc, name, false, float(i) * l.dayCellWidth + bx + 8,
                                          by + l.dayCellHeight + 2 + l.dayCellHeight / 2 - nh / 2,
                                          l.dayCellWidth, 2, 0);
             }
 
             styles.ChangePen(1, m_separateLineColor);
-            TextEdit::DrawLine(&m_dc, bx + 7, by + 2 * l.dayCellHeight + 1, bx + l.colWidth - 7,
+            TextEdit::DrawLine(m_dc, bx + 7, by + 2 * l.dayCellHeight + 1, bx + l.colWidth - 7,
                                by + 2 * l.dayCellHeight + 1);
 
             for (int d = 1; d <= first.daysInMonth(); ++d) {
@@ -483,13 +480,12 @@ void GraphicalCalendar::drawArrow(float left, float top, bool pointsLeft)
     const int k = std::max(2, Draw::roundPixel(boxWidth) / 2);
     const int x0 = Draw::roundPixel(left + (boxWidth - float(k + 1)) / 2);
     const int yc = Draw::roundPixel(top + float(m_arrowSize.height()) / 2);
-    DCStyles styles(&m_dc);
-    styles.ChangePen(1, qint32(m_dc.textColor()));
+    DCStyles styles(m_dc);
+    styles.ChangePen(1, qint32(m_dc->textColor()));
     for (int j = -k; j <= k; ++j) {
         const int length = k + 1 - std::abs(j);
         const int start = pointsLeft ? x0 + std::abs(j) : x0;
-        TextEdit::DrawLine(&m_dc, float(start), float(yc + j), float(start + length),
-                           float(yc + j));
+        TextEdit::DrawLine(m_dc, float(start), float(yc + j), float(start + length), float(yc + j));
     }
     styles.KillPen();
 }
@@ -499,28 +495,28 @@ void GraphicalCalendar::drawDay(float x, float y, QDate first, int day)
     const CalendarLayout &l = m_layout;
     const QDate date = first.addDays(day - 1);
     const bool bold = m_selectedDates.contains(dateText(date));
-    DCStyles styles(&m_dc);
+    DCStyles styles(m_dc);
     m_font.setBold(bold);
     styles.ChangeFont(m_font);
     if (date == m_value) {
-        TextEdit::FillRectColor(&m_dc, x, y, l.dayCellWidth, l.dayCellHeight, m_selectedBackColor);
+        TextEdit::FillRectColor(m_dc, x, y, l.dayCellWidth, l.dayCellHeight, m_selectedBackColor);
         styles.ChangeColor(m_selectedForeColor);
     } else {
-        TextEdit::FillRectColor(&m_dc, x, y, l.dayCellWidth, l.dayCellHeight, m_backColor);
+        TextEdit::FillRectColor(m_dc, x, y, l.dayCellWidth, l.dayCellHeight, m_backColor);
         styles.ChangeColor(bold ? MarkedDayColor : m_foreColor);
     }
     const QString text = QString::number(day);
-    const float h = TextEdit::MeasureTextHeight(&m_dc, text, false, 1);
-    TextEdit::DrawTextInRect(&m_dc, text, false, x, y + l.dayCellHeight / 2 - h / 2, l.dayCellWidth,
+    const float h = TextEdit::MeasureTextHeight(m_dc, text, false, 1);
+    TextEdit::DrawTextInRect(m_dc, text, false, x, y + l.dayCellHeight / 2 - h / 2, l.dayCellWidth,
                              2, 0);
 
     // The year is not compared: the same day of another year is framed too.
     const QDate now = Clock::today();
     if (first.month() == now.month() && day == now.day()) {
         styles.ChangePen(1, m_todayBorderColor);
-        const Draw::Brush brush = m_dc.selectBrush(m_dc.nullBrush());
-        TextEdit::DrawRectangle(&m_dc, x, y, l.dayCellWidth, l.dayCellHeight);
-        m_dc.selectBrush(brush);
+        const Draw::Brush brush = m_dc->selectBrush(m_dc->nullBrush());
+        TextEdit::DrawRectangle(m_dc, x, y, l.dayCellWidth, l.dayCellHeight);
+        m_dc->selectBrush(brush);
     }
     styles.KillFont();
     styles.KillPen();
@@ -557,14 +553,14 @@ void GraphicalCalendar::drawHoverFrame(QDate date)
     const QPointF cell = CalendarGeometry::dayCellOrigin(l, row, col, date.day());
     const float x = float(cell.x());
     const float y = float(cell.y());
-    DCStyles styles(&m_dc);
+    DCStyles styles(m_dc);
     styles.ChangePen(1, HoverLight);
-    TextEdit::DrawLine(&m_dc, x, y, x + l.dayCellWidth - 1, y);
-    TextEdit::DrawLine(&m_dc, x, y, x, y + l.dayCellHeight);
+    TextEdit::DrawLine(m_dc, x, y, x + l.dayCellWidth - 1, y);
+    TextEdit::DrawLine(m_dc, x, y, x, y + l.dayCellHeight);
     styles.ChangePen(1, HoverDark);
-    TextEdit::DrawLine(&m_dc, x, y + l.dayCellHeight - 1, x + l.dayCellWidth - 1,
+    TextEdit::DrawLine(m_dc, x, y + l.dayCellHeight - 1, x + l.dayCellWidth - 1,
                        y + l.dayCellHeight - 1);
-    TextEdit::DrawLine(&m_dc, x + l.dayCellWidth - 1, y, x + l.dayCellWidth - 1,
+    TextEdit::DrawLine(m_dc, x + l.dayCellWidth - 1, y, x + l.dayCellWidth - 1,
                        y + l.dayCellHeight);
     invalidateCellRows(x, y);
     styles.KillFont();
@@ -602,7 +598,15 @@ void GraphicalCalendar::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), m_image);
+    // Moved to a screen of another scale, or to where its edges fall on
+    // other device pixels: drawn again for them, the hover frame too.
+    if (!m_surface.fits(painter)) {
+        m_surface.reset(painter, contentsRect(), Qt::white);
+        PaintCalendar();
+        if (m_hoverShown)
+            drawHoverFrame(m_hoverDate);
+    }
+    m_surface.show(painter);
     drawFrame(&painter);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/DeviceContext.h"
+#include "controls/Surface.h"
 #include "platform/draw/StdFont.h"
 
 #include <QDate>
@@ -121,10 +121,10 @@ public:
     void ReadProperties(const PropertyBag &bag);
     void WriteProperties(PropertyBag &bag) const;
 
-    // Inspection: the current layout, the backing image (client area), the
-    // right-button menu and the arrow size in pixels.
+    // Inspection: the current layout, the backing image (client area, in
+    // device pixels), the right-button menu and the arrow size in pixels.
     const CalendarLayout &layout() const { return m_layout; }
-    const QImage &image() const { return m_image; }
+    const QImage &image() const { return m_surface.image(); }
     QMenu *contextMenu() const { return m_menu; }
     QSizeF arrowSize() const { return m_arrowSize; }
     // The short text of a date as SetSelectedDates expects it.
@@ -192,7 +192,7 @@ private:
     bool m_shownOnce = false;
     bool m_leftPressed = false;
 
-    QImage m_image;
-    Draw::DeviceContext m_dc;
+    Surface m_surface;
+    Draw::DeviceContext *const m_dc = m_surface.dc();
     QMenu *m_menu = nullptr;
 };

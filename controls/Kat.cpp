@@ -175,8 +175,7 @@ QString KatNodes::key(const QTreeWidgetItem *node)
 
 // ---------------------------------------------------------------------------
 
-Kat::Kat(QWidget *parent)
-    : QFrame(parent), m_tree(new KatTree(this)), m_nodes(m_tree, &m_images), m_dc(&m_image)
+Kat::Kat(QWidget *parent) : QFrame(parent), m_tree(new KatTree(this)), m_nodes(m_tree, &m_images)
 {
     // Flat static edge.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -401,23 +400,22 @@ void Kat::layoutControl()
 
 void Kat::paintBar()
 {
-    const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
-    if (m_image.size() != size)
-        m_image = QImage(size, QImage::Format_RGB32);
-    m_image.fill(Qt::white);
+    if (m_surface.area() != contentsRect())
+        m_surface.reset(this, contentsRect(), Qt::white);
+    m_surface.fill(Qt::white);
+    Draw::DeviceContext *dc = m_surface.dc();
     const float w = float(m_width);
     const int half = BarHeight / 2;
-    DCStyles styles(&m_dc);
-    TextEdit::GradientFill(&m_dc, TextEdit::MakeRGB(255, 255, 255),
-                           TextEdit::MakeRGB(250, 250, 250), 0, 0, w - 2, float(half), true);
-    TextEdit::GradientFill(&m_dc, TextEdit::MakeRGB(242, 242, 242),
-                           TextEdit::MakeRGB(213, 213, 213), 0, float(half), w - 2,
-                           float(BarHeight - half - 2), true);
+    DCStyles styles(dc);
+    TextEdit::GradientFill(dc, TextEdit::MakeRGB(255, 255, 255), TextEdit::MakeRGB(250, 250, 250),
+                           0, 0, w - 2, float(half), true);
+    TextEdit::GradientFill(dc, TextEdit::MakeRGB(242, 242, 242), TextEdit::MakeRGB(213, 213, 213),
+                           0, float(half), w - 2, float(BarHeight - half - 2), true);
     styles.ChangePen(1, 0xFFFFFF);
-    TextEdit::DrawLine(&m_dc, 0, 0, 0, BarHeight - 1);
+    TextEdit::DrawLine(dc, 0, 0, 0, BarHeight - 1);
     styles.ChangePen(1, qint32(0x80000010u));
-    TextEdit::DrawLine(&m_dc, 0, BarHeight - 1, w - 1, BarHeight - 1);
-    TextEdit::DrawLine(&m_dc, w - 1, 0, w - 1, BarHeight);
+    TextEdit::DrawLine(dc, 0, BarHeight - 1, w - 1, BarHeight - 1);
+    TextEdit::DrawLine(dc, w - 1, 0, w - 1, BarHeight);
     styles.KillPen();
     update();
 }
@@ -426,6 +424,12 @@ void Kat::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), m_image);
+    // Moved to a screen of another scale, or to where its edges fall on
+    // other device pixels: drawn again for them.
+    if (!m_surface.fits(painter)) {
+        m_surface.reset(painter, contentsRect(), Qt::white);
+        paintBar();
+    }
+    m_surface.show(painter);
     drawFrame(&painter);
 }

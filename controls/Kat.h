@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/DeviceContext.h"
+#include "controls/Surface.h"
 
 #include <QFrame>
 #include <QImage>
@@ -82,7 +82,8 @@ public:
     // Children, for the host's layout and for tests.
     QTreeWidget *tree() const { return m_tree; }
     QLabel *button(int index) const { return m_buttons.value(index); }
-    const QImage &barImage() const { return m_image; }
+    // The title bar as drawn, in device pixels.
+    const QImage &barImage() const { return m_surface.image(); }
 
 Q_SIGNALS:
     void NodeClick(QTreeWidgetItem *node);
@@ -120,6 +121,5 @@ private:
     bool m_shown = false;
     int m_width = 0;
     int m_height = 0;
-    QImage m_image;
-    Draw::DeviceContext m_dc;
+    Surface m_surface;
 };

@@ -148,8 +148,10 @@ void DrawPicture(DeviceContext *hdc, const QImage &picture, float x, float y,
 {
     if (!hdc || picture.isNull())
         return;
-    const int bw = picture.width();
-    const int bh = picture.height();
+    // In logical pixels: a picture made at a ratio has that many times more.
+    const QSize size = pictureSize(picture);
+    const int bw = size.width();
+    const int bh = size.height();
     if (transparentColor) {
         const int w = width ? roundPixel(*width) : bw;
         hdc->transparentBlt(roundPixel(x), roundPixel(y), w, bh, picture, 0, 0, bw, bh,

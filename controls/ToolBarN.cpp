@@ -5,10 +5,12 @@
 #include "controls/TextEdit.h"
 
 #include <QLinearGradient>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <cmath>
 
 using Draw::rgb;
@@ -42,48 +44,50 @@ QImage backgroundStrip()
     return strip;
 }
 
-QImage makePicture(int state)
+// State picture at a ratio: the bar's background, and for hot and pressed a
+// rounded box drawn at the device resolution, its outline on whole device
+// pixels (logical columns 3 to 57 and rows 1 to 57).
+QImage makePicture(int state, qreal ratio)
 {
     const QImage strip = backgroundStrip();
-    QImage pic(PictureWidth, PictureHeight, QImage::Format_RGB32);
-    for (int y = 0; y < PictureHeight; ++y)
-        for (int x = 0; x < PictureWidth; ++x)
-            pic.setPixel(x, y, strip.pixel(0, y));
-    if (state != 2 && state != 4)
-        return pic; // normal and disabled show the bar itself
-
-    QPainter p(&pic);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(3.5, 1.5, PictureWidth - 7, 56);
-    QPainterPath path;
-    path.addRoundedRect(box, 5, 5);
-    QLinearGradient fill(box.topLeft(), box.bottomLeft());
-    if (state == 2) {
-        fill.setColorAt(0, QColor(255, 255, 255, 110));
-        fill.setColorAt(0.5, QColor(255, 255, 255, 45));
-        fill.setColorAt(1, QColor(200, 225, 245, 80));
-        p.fillPath(path, fill);
-        p.setPen(QPen(QColor(235, 245, 255, 200), 1));
-        p.drawPath(path);
-    } else {
-        fill.setColorAt(0, QColor(10, 30, 55, 120));
-        fill.setColorAt(0.5, QColor(20, 45, 75, 70));
-        fill.setColorAt(1, QColor(40, 70, 100, 50));
-        p.fillPath(path, fill);
-        p.setPen(QPen(QColor(25, 45, 70, 220), 1));
-        p.drawPath(path);
-        p.setPen(QPen(QColor(255, 255, 255, 60), 1));
-        p.drawLine(QPointF(box.left() + 5, box.bottom() - 0.0),
-                   QPointF(box.right() - 5, box.bottom() - 0.0));
+    QImage pic(qRound(PictureWidth * ratio), qRound(PictureHeight * ratio), QImage::Format_RGB32);
+    for (int y = 0; y < pic.height(); ++y) {
+        const int row = std::min(PictureHeight - 1, int((y + 0.5) / ratio));
+        QRgb *line = reinterpret_cast<QRgb *>(pic.scanLine(y));
+        std::fill(line, line + pic.width(), strip.pixel(0, row));
     }
+    if (state == 2 || state == 4) {
+        const qreal pen = std::max(1, int(std::floor(ratio + 1e-6)));
+        const QPointF topLeft(qRound(3 * ratio) + pen / 2, qRound(1 * ratio) + pen / 2);
+        const QPointF bottomRight(qRound(58 * ratio) - pen / 2, qRound(58 * ratio) - pen / 2);
+        const QRectF box(topLeft, bottomRight);
+        QPainter p(&pic);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(box, 5 * ratio, 5 * ratio);
+        // Hot is lit from above, pressed sunk with a light lower edge.
+        const bool hot = state == 2;
+        QLinearGradient fill(box.topLeft(), box.bottomLeft());
+        fill.setColorAt(0, hot ? QColor(255, 255, 255, 110) : QColor(10, 30, 55, 120));
+        fill.setColorAt(0.5, hot ? QColor(255, 255, 255, 45) : QColor(20, 45, 75, 70));
+        fill.setColorAt(1, hot ? QColor(200, 225, 245, 80) : QColor(40, 70, 100, 50));
+        p.fillPath(path, fill);
+        p.setPen(QPen(hot ? QColor(235, 245, 255, 200) : QColor(25, 45, 70, 220), pen));
+        p.drawPath(path);
+        if (!hot) {
+            p.setPen(QPen(QColor(255, 255, 255, 60), pen));
+            p.drawLine(QPointF(box.left() + 5 * ratio, box.bottom()),
+                       QPointF(box.right() - 5 * ratio, box.bottom()));
+        }
+    }
+    // Normal and disabled show the bar itself.
+    pic.setDevicePixelRatio(ratio);
     return pic;
 }
 
 } // namespace
 
-ToolBarN::ToolBarN(QWidget *parent)
-    : QWidget(parent), m_items(new TBNItems(this)),
-      m_surface(QSize(1, BarHeight), QImage::Format_RGB32), m_dc(&m_surface)
+ToolBarN::ToolBarN(QWidget *parent) : QWidget(parent), m_items(new TBNItems(this))
 {
     m_itemFont.name = QStringLiteral("Tahoma");
     m_itemFont.size = 8;
@@ -92,7 +96,8 @@ ToolBarN::ToolBarN(QWidget *parent)
     m_titleFont.name = QStringLiteral("Trebuchet MS");
     m_titleFont.size = 25;
     m_titleFont.charset = 238;
-    m_surface.fill(Draw::toQColor(Draw::resolveColor(m_backColor)));
+    m_surface.reset(this, QRect(0, 0, 1, BarHeight),
+                    Draw::toQColor(Draw::resolveColor(m_backColor)));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(BarHeight);
@@ -106,11 +111,17 @@ void ToolBarN::setTitle(const QString &title)
     m_title = ShownText::cut(title, TitleWidth);
 }
 
-QImage ToolBarN::statePicture(int state)
+QImage ToolBarN::statePicture(int state, qreal ratio)
 {
-    static const QImage pictures[4] = {makePicture(1), makePicture(2), makePicture(3),
-                                       makePicture(4)};
-    return state >= 1 && state <= 4 ? pictures[state - 1] : QImage();
+    if (state < 1 || state > 4)
+        return QImage();
+    // Made once for each ratio a bar is shown at.
+    static QMap<qreal, std::array<QImage, 4>> made;
+    auto it = made.find(ratio);
+    if (it == made.end())
+        it = made.insert(ratio, {makePicture(1, ratio), makePicture(2, ratio),
+                                 makePicture(3, ratio), makePicture(4, ratio)});
+    return (*it)[state - 1];
 }
 
 int ToolBarN::slotsFor(float width)
@@ -191,7 +202,7 @@ void ToolBarN::layoutBar()
     m_height = float(height());
     const float w = m_width;
     const float hgt = m_height;
-    Draw::DeviceContext *dc = &m_dc;
+    Draw::DeviceContext *dc = m_surface.dc();
 
     TextEdit::FillRectColor(dc, 0, 0, w, 70, m_backColor);
     if (height() != BarHeight)
@@ -244,7 +255,7 @@ void ToolBarN::drawElements()
         return;
     m_elementsStale = false;
     const float w = m_width;
-    Draw::DeviceContext *dc = &m_dc;
+    Draw::DeviceContext *dc = m_surface.dc();
     {
         DCStyles styles(dc);
         TextEdit::FillRectColor(dc, 2, 2, w, 61, m_backColor);
@@ -285,7 +296,7 @@ void ToolBarN::drawItem(const QString &key, int requestedState)
     // An invisible item has no slot: nothing to draw.
     if (!m_shown || !item || position < 1)
         return;
-    Draw::DeviceContext *dc = &m_dc;
+    Draw::DeviceContext *dc = m_surface.dc();
     DCStyles styles(dc);
     styles.ChangeFont(m_itemFont);
 
@@ -298,8 +309,8 @@ void ToolBarN::drawItem(const QString &key, int requestedState)
         drawn = item->Enabled() ? 1 : 3;
     const float d = drawn == 4 ? 1 : 0;
 
-    const QImage picture = statePicture(drawn);
-    TextEdit::DrawPicture(dc, picture, x0 + 30 - float(picture.width()) / 2, 2);
+    const QImage picture = statePicture(drawn, m_surface.image().devicePixelRatio());
+    TextEdit::DrawPicture(dc, picture, x0 + 30 - float(PictureWidth) / 2, 2);
     if (!item->Image().isEmpty()) {
         const QImage icon = m_imageList.picture(item->Image());
         if (!icon.isNull())
@@ -383,18 +394,23 @@ void ToolBarN::showEvent(QShowEvent *event)
 void ToolBarN::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (size() != m_surface.size() && !size().isEmpty()) {
-        QImage grown(size(), QImage::Format_RGB32);
-        grown.fill(Draw::toQColor(Draw::resolveColor(m_backColor)));
-        QPainter(&grown).drawImage(0, 0, m_surface);
-        m_surface = grown;
-    }
+    if (size() != m_surface.area().size() && !size().isEmpty())
+        m_surface.reset(this, rect(), Draw::toQColor(Draw::resolveColor(m_backColor)), true);
     layoutBar();
 }
 
 void ToolBarN::paintEvent(QPaintEvent *)
 {
-    drawElements();
     QPainter p(this);
-    p.drawImage(0, 0, m_surface);
+    // Moved to a screen of another scale, or to where its edges fall on
+    // other device pixels: drawn again for them, the hot item too.
+    if (!m_surface.fits(p)) {
+        m_surface.reset(p, rect(), Draw::toQColor(Draw::resolveColor(m_backColor)));
+        layoutBar();
+        drawElements();
+        if (!m_hotKey.isEmpty())
+            drawItem(m_hotKey, 2);
+    }
+    drawElements();
+    m_surface.show(p);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/Surface.h"
 #include "controls/TBNItems.h"
-#include "platform/draw/DeviceContext.h"
 #include "platform/draw/ImageList.h"
 #include "platform/draw/StdFont.h"
 
@@ -54,10 +54,11 @@ public:
     qint32 BackColor() const { return m_backColor; }
     QString hotKey() const { return m_hotKey; }
     bool isItemPressed() const { return m_pressed; }
+    // What the bar shows, in device pixels.
     const QImage &surface()
     {
         drawElements();
-        return m_surface;
+        return m_surface.image();
     }
     QSize sizeHint() const override { return QSize(400, BarHeight); }
 
@@ -69,8 +70,9 @@ public:
     static QString HitTest(const TBNItems &items, float width, float height, float x, float y);
     QString HitTest(float x, float y) const;
 
-    // The four state pictures, 61 x 63: 1 normal, 2 hot, 3 disabled, 4 pressed.
-    static QImage statePicture(int state);
+    // The four state pictures, 61 x 63: 1 normal, 2 hot, 3 disabled, 4 pressed;
+    // at a ratio, with that many times the pixels.
+    static QImage statePicture(int state, qreal ratio = 1);
 
 Q_SIGNALS:
     void ItemClick(const QString &key);
@@ -112,6 +114,5 @@ private:
     QString m_title;
     bool m_editMode = false;
     qint32 m_backColor = DefaultBackColor;
-    QImage m_surface;
-    Draw::DeviceContext m_dc;
+    Surface m_surface;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Draw {
@@ -84,9 +85,9 @@ QStringList wrapParagraph(const QString &paragraph, int width, const QFontMetric
 } // namespace
 
 DeviceContext::DeviceContext(QImage *target, int dpiX, int dpiY)
-    : m_target(target), m_dpiX(dpiX > 0 ? dpiX : screenDpiX()),
-      m_dpiY(dpiY > 0 ? dpiY : screenDpiY())
+    : m_dpiX(dpiX > 0 ? dpiX : screenDpiX()), m_dpiY(dpiY > 0 ? dpiY : screenDpiY())
 {
+    setTarget(target);
     m_pen = std::make_shared<const LogPen>();
     m_brush = std::make_shared<const LogBrush>();
     LogFont lf;
@@ -95,6 +96,76 @@ DeviceContext::DeviceContext(QImage *target, int dpiX, int dpiY)
     lf.faceName = QStringLiteral("MS Sans Serif");
     m_font = std::make_shared<const LogFont>(lf);
     m_qfont = toQFont(lf, m_dpiY);
+}
+
+int DeviceContext::Axis::map(int v) const
+{
+    if (device == logical)
+        return v;
+    if (v <= 0)
+        return v * line;
+    if (v >= logical)
+        return device + (v - logical) * line;
+    // Rounded to the nearest device pixel; all terms are positive here.
+    auto nearest = [](long long num, long long den) { return int((2 * num + den) / (2 * den)); };
+    const long long inner = device - 2LL * line;
+    if (logical < 3 || inner < 0)
+        return nearest((long long)v * device, logical);
+    return line + nearest((long long)(v - 1) * inner, logical - 2);
+}
+
+void DeviceContext::setTarget(QImage *target, QSize logicalSize)
+{
+    m_target = target;
+    if (!target || target->isNull()) {
+        m_x = m_y = Axis{};
+        return;
+    }
+    const qreal ratio = target->devicePixelRatio();
+    if (logicalSize.isEmpty())
+        logicalSize = pictureSize(*target);
+    const int line = std::max(1, int(std::floor(ratio + 1e-6)));
+    m_x = Axis{logicalSize.width(), target->width(), line};
+    m_y = Axis{logicalSize.height(), target->height(), line};
+}
+
+QSize pictureSize(const QImage &picture)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    return QSize(qRound(picture.width() / ratio), qRound(picture.height() / ratio));
+}
+
+QRect DeviceContext::deviceArea(int left, int top, int right, int bottom) const
+{
+    const int l = m_x.map(left), t = m_y.map(top);
+    return QRect(l, t, m_x.map(right) - l, m_y.map(bottom) - t);
+}
+
+void DeviceContext::fillDevice(const QRect &area, QRgb pixel)
+{
+    if (!m_target)
+        return;
+    const QRect r = area & m_target->rect();
+    if (r.isEmpty())
+        return;
+    const QImage::Format format = m_target->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                m_target->setPixel(x, y, pixel);
+        return;
+    }
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(m_target->scanLine(y));
+        std::fill(line + r.left(), line + r.right() + 1, pixel);
+    }
+}
+
+QImage DeviceContext::deviceView() const
+{
+    return QImage(m_target->bits(), m_target->width(), m_target->height(), m_target->bytesPerLine(),
+                  m_target->format());
 }
 
 int DeviceContext::deviceCaps(int index) const
@@ -270,29 +341,44 @@ int DeviceContext::drawText(const QString &text, Rect &rect, unsigned format)
             y = rect.bottom - lh;
     }
     if (m_target && !lines.isEmpty()) {
-        QPainter p(m_target);
-        p.setFont(m_qfont);
-        p.setPen(toQColor(m_textColor));
-        if (!(format & DT_NOCLIP))
-            p.setClipRect(
-                QRect(rect.left, rect.top, std::max(0, rect.width()), std::max(0, rect.height())));
-        int lineTop = y;
-        for (const TextLine &line : lines) {
-            const int w = fm.horizontalAdvance(line.text);
-            int x = rect.left;
-            if (format & DT_CENTER)
-                x = rect.left + (rect.width() - w) / 2;
-            else if (format & DT_RIGHT)
-                x = rect.right - w;
-            p.drawText(x, lineTop + fm.ascent(), line.text);
-            if (line.mnemonic >= 0 && line.mnemonic < line.text.size()) {
-                const int ux = x + fm.horizontalAdvance(line.text.left(line.mnemonic));
-                const int uw = fm.horizontalAdvance(line.text.at(line.mnemonic));
-                p.fillRect(QRect(ux, lineTop + fm.ascent() + 1, std::max(1, uw), 1),
-                           toQColor(m_textColor));
+        // Laid out in logical pixels; each line starts on the device pixel
+        // its logical pixel falls on, exactly, and its glyphs are drawn at
+        // the image's ratio from there.
+        const qreal ratio = m_target->devicePixelRatio();
+        QList<QRect> underlines;
+        {
+            QImage view = deviceView();
+            QPainter p(&view);
+            p.setFont(m_qfont);
+            p.setPen(toQColor(m_textColor));
+            if (!(format & DT_NOCLIP))
+                p.setClipRect(deviceArea(rect.left, rect.top, rect.left + std::max(0, rect.width()),
+                                         rect.top + std::max(0, rect.height())));
+            int lineTop = y;
+            for (const TextLine &line : lines) {
+                const int w = fm.horizontalAdvance(line.text);
+                int x = rect.left;
+                if (format & DT_CENTER)
+                    x = rect.left + (rect.width() - w) / 2;
+                else if (format & DT_RIGHT)
+                    x = rect.right - w;
+                p.setTransform(QTransform(ratio, 0, 0, ratio, m_x.map(x), m_y.map(lineTop)));
+                p.drawText(QPointF(0, fm.ascent()), line.text);
+                if (line.mnemonic >= 0 && line.mnemonic < line.text.size()) {
+                    const int ux = x + fm.horizontalAdvance(line.text.left(line.mnemonic));
+                    const int uw = fm.horizontalAdvance(line.text.at(line.mnemonic));
+                    const int uy = lineTop + fm.ascent() + 1;
+                    QRect under = deviceArea(ux, uy, ux + std::max(1, uw), uy + 1);
+                    if (!(format & DT_NOCLIP))
+                        under &= deviceArea(rect.left, rect.top, rect.right, rect.bottom);
+                    underlines.append(under);
+                }
+                lineTop += lh;
             }
-            lineTop += lh;
         }
+        const QRgb ink = toQColor(m_textColor).rgb();
+        for (const QRect &under : underlines)
+            fillDevice(under, ink);
     }
     return (y - rect.top) + height;
 }
@@ -301,8 +387,8 @@ void DeviceContext::fillRect(const Rect &rect, const Brush &brush)
 {
     if (!m_target || !brush || brush->style == BS_NULL || rect.width() <= 0 || rect.height() <= 0)
         return;
-    QPainter p(m_target);
-    p.fillRect(QRect(rect.left, rect.top, rect.width(), rect.height()), toQColor(brush->color));
+    fillDevice(deviceArea(rect.left, rect.top, rect.right, rect.bottom),
+               toQColor(brush->color).rgb());
 }
 
 void DeviceContext::fillRect(const Rect &rect, ColorRef color)
@@ -312,9 +398,9 @@ void DeviceContext::fillRect(const Rect &rect, ColorRef color)
 
 void DeviceContext::plot(int x, int y, ColorRef color)
 {
-    if (!m_target || x < 0 || y < 0 || x >= m_target->width() || y >= m_target->height())
+    if (!m_target || x < 0 || y < 0 || x >= m_x.logical || y >= m_y.logical)
         return;
-    m_target->setPixel(x, y, qRgb(redOf(color), greenOf(color), blueOf(color)));
+    fillDevice(deviceArea(x, y, x + 1, y + 1), qRgb(redOf(color), greenOf(color), blueOf(color)));
 }
 
 void DeviceContext::drawSegment(QPoint from, QPoint to)
@@ -367,40 +453,33 @@ void DeviceContext::drawSegment(QPoint from, QPoint to)
     p.drawLine(from, to);
 }
 
-// A level or upright segment of a thin solid pen: the pixels the walk below
-// would set, written straight into the image's lines (gradients are drawn as
-// hundreds of such lines). False where the walk must draw it.
+// A level or upright segment of a thin solid pen: the cells the walk below
+// would set, filled at once (gradients are drawn as hundreds of such lines).
+// False where the walk must draw it.
 bool DeviceContext::drawStraightSegment(QPoint from, QPoint to)
 {
-    const QImage::Format format = m_target->format();
-    if ((from.x() != to.x() && from.y() != to.y()) ||
-        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-         format != QImage::Format_ARGB32_Premultiplied))
+    if (from.x() != to.x() && from.y() != to.y())
         return false;
+    if (from == to)
+        return true;
     const ColorRef color = m_pen->color;
     const QRgb pixel = qRgb(redOf(color), greenOf(color), blueOf(color));
     const bool level = from.y() == to.y();
     const int a = level ? from.x() : from.y();
     const int b = level ? to.x() : to.y();
-    // From a towards b, b itself left out.
-    int first = a < b ? a : b + 1;
-    int last = a < b ? b - 1 : a;
-    if (a == b)
-        return true;
     const int across = level ? from.y() : from.x();
-    if (across < 0 || across >= (level ? m_target->height() : m_target->width()))
+    const Axis &along = level ? m_x : m_y;
+    const Axis &side = level ? m_y : m_x;
+    if (across < 0 || across >= side.logical)
         return true;
-    first = std::max(first, 0);
-    last = std::min(last, (level ? m_target->width() : m_target->height()) - 1);
+    // From a towards b, b itself left out.
+    const int first = std::max(a < b ? a : b + 1, 0);
+    const int last = std::min(a < b ? b - 1 : a, along.logical - 1);
     if (first > last)
         return true;
-    if (level) {
-        QRgb *line = reinterpret_cast<QRgb *>(m_target->scanLine(across));
-        std::fill(line + first, line + last + 1, pixel);
-    } else {
-        for (int y = first; y <= last; ++y)
-            reinterpret_cast<QRgb *>(m_target->scanLine(y))[across] = pixel;
-    }
+    fillDevice(level ? deviceArea(first, across, last + 1, across + 1)
+                     : deviceArea(across, first, across + 1, last + 1),
+               pixel);
     return true;
 }
 
@@ -454,27 +533,46 @@ void DeviceContext::rectangle(int left, int top, int right, int bottom)
 
 ColorRef DeviceContext::getPixel(int x, int y) const
 {
-    if (!m_target || x < 0 || y < 0 || x >= m_target->width() || y >= m_target->height())
+    if (!m_target || x < 0 || y < 0 || x >= m_x.logical || y >= m_y.logical)
         return ClrInvalid;
-    return fromQRgb(m_target->pixel(x, y));
+    const QPoint at(m_x.map(x), m_y.map(y));
+    if (!m_target->rect().contains(at))
+        return ClrInvalid;
+    return fromQRgb(m_target->pixel(at));
 }
 
 ColorRef DeviceContext::setPixel(int x, int y, ColorRef color)
 {
-    if (!m_target || x < 0 || y < 0 || x >= m_target->width() || y >= m_target->height())
+    if (!m_target || x < 0 || y < 0 || x >= m_x.logical || y >= m_y.logical)
         return ClrInvalid;
     plot(x, y, color);
     return color & 0xFFFFFFu;
 }
+
+namespace {
+
+// The source region, given in the picture's logical pixels, in its own pixels.
+QRect sourcePixels(const QImage &source, int sx, int sy, int sw, int sh)
+{
+    const qreal ratio = source.devicePixelRatio();
+    if (ratio == 1)
+        return QRect(sx, sy, sw, sh);
+    const int l = qRound(sx * ratio), t = qRound(sy * ratio);
+    return QRect(l, t, qRound((sx + sw) * ratio) - l, qRound((sy + sh) * ratio) - t);
+}
+
+} // namespace
 
 void DeviceContext::stretchBlt(int x, int y, int width, int height, const QImage &source, int sx,
                                int sy, int sw, int sh)
 {
     if (!m_target || source.isNull() || width <= 0 || height <= 0)
         return;
-    QPainter p(m_target);
+    QImage view = deviceView();
+    QPainter p(&view);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(x, y, width, height), source, QRect(sx, sy, sw, sh));
+    p.drawImage(deviceArea(x, y, x + width, y + height), source,
+                sourcePixels(source, sx, sy, sw, sh));
 }
 
 void DeviceContext::transparentBlt(int x, int y, int width, int height, const QImage &source,
@@ -482,26 +580,52 @@ void DeviceContext::transparentBlt(int x, int y, int width, int height, const QI
 {
     if (!m_target || source.isNull() || width <= 0 || height <= 0 || sw <= 0 || sh <= 0)
         return;
-    QImage part = source.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_ARGB32);
-    if (part.width() != width || part.height() != height)
-        part = part.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QRect area = deviceArea(x, y, x + width, y + height);
+    if (area.isEmpty())
+        return;
+    QImage part =
+        source.copy(sourcePixels(source, sx, sy, sw, sh)).convertToFormat(QImage::Format_ARGB32);
     const QRgb key = qRgb(redOf(transparent), greenOf(transparent), blueOf(transparent)) & 0xFFFFFF;
+    if (part.size() != area.size()) {
+        // On the control's own pixels and by whole multiples the pixels are
+        // copied, as StretchBlt does; between them the picture is resampled,
+        // its transparent colour made clear first so that it does not bleed
+        // into the edges.
+        const bool whole = m_target->devicePixelRatio() == 1 ||
+                           (area.width() % part.width() == 0 && area.height() % part.height() == 0);
+        if (whole) {
+            part = part.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        } else {
+            for (int j = 0; j < part.height(); ++j) {
+                QRgb *line = reinterpret_cast<QRgb *>(part.scanLine(j));
+                for (int i = 0; i < part.width(); ++i)
+                    if ((line[i] & 0xFFFFFF) == key)
+                        line[i] = 0;
+            }
+            part = part.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                       .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32);
+        }
+    }
     for (int j = 0; j < part.height(); ++j) {
+        const int dy = area.top() + j;
+        if (dy < 0 || dy >= m_target->height())
+            continue;
         for (int i = 0; i < part.width(); ++i) {
+            const int dx = area.left() + i;
             const QRgb s = part.pixel(i, j);
             const int a = qAlpha(s);
-            if (a == 0 || (s & 0xFFFFFF) == key)
+            if (a == 0 || (s & 0xFFFFFF) == key || dx < 0 || dx >= m_target->width())
                 continue;
             if (a == 255) {
-                plot(x + i, y + j, fromQRgb(s));
+                m_target->setPixel(dx, dy, s);
                 continue;
             }
-            const ColorRef d = getPixel(x + i, y + j);
-            if (d == ClrInvalid)
-                continue;
+            const QRgb d = m_target->pixel(dx, dy);
             auto mix = [a](int src, int dst) { return (src * a + dst * (255 - a) + 127) / 255; };
-            plot(x + i, y + j,
-                 rgb(mix(qRed(s), redOf(d)), mix(qGreen(s), greenOf(d)), mix(qBlue(s), blueOf(d))));
+            m_target->setPixel(
+                dx, dy,
+                qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d))));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -22,15 +23,26 @@ namespace Draw {
 // set does nothing; nothing here fails or throws. Each call paints the image
 // itself, so no other QPainter may be active on it meanwhile.
 //
-// Coordinates are integers: callers holding single-precision pixels round
-// with roundPixel() at each call, as with GDI.
+// Coordinates are integers in the control's own (logical) pixels: callers
+// holding single-precision pixels round with roundPixel() at each call, as
+// with GDI. The image may hold more device pixels than that (a screen scaled
+// by 1.25, 1.5 or 2; its devicePixelRatio says by how much): text is then
+// drawn at the device resolution, as sharp as Qt's own, and each logical
+// pixel of a fill, line or SetPixel covers the device pixels of its cell.
+// The outermost logical pixels of the area, where a control's outline lies,
+// are one line of floor(ratio) device pixels (one at 1.25 and 1.5, as the
+// frames around the control are drawn), the others share what is left
+// evenly; so a control's edges are alike on all four sides at every ratio.
 class DeviceContext
 {
 public:
     // dpi 0 = the screen's logical resolution.
     explicit DeviceContext(QImage *target = nullptr, int dpiX = 0, int dpiY = 0);
 
-    void setTarget(QImage *target) { m_target = target; }
+    // The image covers logicalSize pixels of the control; an empty size
+    // takes the image's pixels over its devicePixelRatio, rounded. Call
+    // again when the image is made anew.
+    void setTarget(QImage *target, QSize logicalSize = QSize());
     QImage *target() const { return m_target; }
 
     // GetDeviceCaps(LOGPIXELSX / LOGPIXELSY).
@@ -93,22 +105,41 @@ public:
     // covering l..r-1, t..b-1.
     void rectangle(int left, int top, int right, int bottom);
 
-    // GetPixel / SetPixel; ClrInvalid outside the image.
+    // GetPixel / SetPixel of a logical pixel (GetPixel reads the first
+    // device pixel of its cell); ClrInvalid outside the image.
     ColorRef getPixel(int x, int y) const;
     ColorRef setPixel(int x, int y, ColorRef color);
 
     // StretchBlt (SRCCOPY) and TransparentBlt of a source picture region.
+    // The source's own devicePixelRatio says its logical size: a picture
+    // drawn at the image's ratio is copied pixel for pixel.
     void stretchBlt(int x, int y, int width, int height, const QImage &source, int sx, int sy,
                     int sw, int sh);
     void transparentBlt(int x, int y, int width, int height, const QImage &source, int sx, int sy,
                         int sw, int sh, ColorRef transparent);
 
 private:
+    // How the logical pixels of one side of the area fall on device pixels.
+    struct Axis
+    {
+        int logical = 0;
+        int device = 0;
+        int line = 1; // device pixels of the outermost logical pixels
+        int map(int v) const;
+    };
+
     void plot(int x, int y, ColorRef color);
     void drawSegment(QPoint from, QPoint to);
     bool drawStraightSegment(QPoint from, QPoint to);
+    // Device pixels of the logical area left..right-1, top..bottom-1.
+    QRect deviceArea(int left, int top, int right, int bottom) const;
+    void fillDevice(const QRect &area, QRgb pixel);
+    // The image without its ratio: one unit is one device pixel.
+    QImage deviceView() const;
 
     QImage *m_target = nullptr;
+    Axis m_x;
+    Axis m_y;
     int m_dpiX = 96;
     int m_dpiY = 96;
     Pen m_pen;
@@ -122,5 +153,9 @@ private:
     int m_createdFonts = 0;
     int m_textColorChanges = 0;
 };
+
+// A picture's size in logical pixels: its pixels over its devicePixelRatio,
+// rounded (a picture made at a ratio has round(size * ratio) pixels).
+QSize pictureSize(const QImage &picture);
 
 } // namespace Draw

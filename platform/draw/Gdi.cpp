@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QTransform>
 
 #include <cmath>
 #include <cstdlib>
@@ -125,6 +126,14 @@ float twipsPerPixelY()
 int roundPixel(double value)
 {
     return int(std::nearbyint(value));
+}
+
+QRect devicePixels(const QTransform &toDevice, const QRect &logical)
+{
+    const QRectF r = toDevice.mapRect(QRectF(logical));
+    const int left = qRound(r.left());
+    const int top = qRound(r.top());
+    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
 }
 
 int mulDiv(int a, int b, int c)

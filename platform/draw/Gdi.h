@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QtGlobal>
+
+class QTransform;
 
 // Constants and colour helpers of the device-context layer.
 //
@@ -118,6 +121,11 @@ float twipsPerPixelY();
 // Single-precision pixel coordinate to the integer a GDI call takes:
 // nearest integer, halves to even.
 int roundPixel(double value);
+
+// The device pixels a logical rectangle covers under toDevice (a painter's
+// device transform): each edge rounded to the nearest device pixel, as Qt
+// rounds the area of a widget it paints.
+QRect devicePixels(const QTransform &toDevice, const QRect &logical);
 
 // kernel32 MulDiv: a * b / c rounded to nearest (halves away from zero);
 // -1 when c is 0.

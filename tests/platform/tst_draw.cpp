@@ -5,6 +5,9 @@
 #include <QPalette>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Draw;
 
 namespace {
@@ -65,6 +68,9 @@ private Q_SLOTS:
     void drawTextAligns();
     void drawTextPrefix();
     void transparentBltSkipsKeyColour();
+    void cellsAtRatio_data();
+    void cellsAtRatio();
+    void picturesAtRatio();
     void fontsFallBack();
     void imageListKeys();
 };
@@ -317,6 +323,104 @@ void TestDraw::transparentBltSkipsKeyColour()
     s.dc.stretchBlt(0, 0, 8, 4, picture, 0, 0, 4, 2);
     QCOMPARE(s.count(Red), 28);
     QCOMPARE(s.count(Blue), 4);
+}
+
+void TestDraw::cellsAtRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("logical");
+    QTest::addColumn<int>("device");
+    QTest::newRow("1") << qreal(1) << 23 << 23;
+    QTest::newRow("1.25") << qreal(1.25) << 23 << 29;
+    QTest::newRow("1.5, rounded up") << qreal(1.5) << 23 << 35;
+    QTest::newRow("1.5, rounded down") << qreal(1.5) << 23 << 34;
+    QTest::newRow("1.5, even") << qreal(1.5) << 20 << 30;
+    QTest::newRow("2") << qreal(2) << 23 << 46;
+    QTest::newRow("3") << qreal(3) << 7 << 21;
+}
+
+// On an image of device pixels each logical column covers whole device
+// columns, in order, none left out: the outermost one line of floor(ratio)
+// of them, the others shared evenly; a one-pixel line covers its column.
+void TestDraw::cellsAtRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(int, logical);
+    QFETCH(int, device);
+    QImage image(device, device, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    DeviceContext dc(&image, 96, 96); // logical size: the device size over the ratio
+    auto colour = [](int x) { return rgb(x, 100, 200 - x); };
+    for (int x = 0; x < logical; ++x)
+        dc.fillRect(Rect{x, 0, x + 1, logical}, colour(x));
+    QList<int> widths(logical, 0);
+    int last = 0;
+    for (int d = 0; d < device; ++d) {
+        const ColorRef c = fromQRgb(image.pixel(d, device / 2));
+        const int x = redOf(c);
+        QCOMPARE(c, colour(x));
+        QVERIFY(x >= last); // in order
+        last = x;
+        ++widths[x];
+    }
+    const int line = std::max(1, int(std::floor(ratio)));
+    QCOMPARE(widths.first(), line);
+    QCOMPARE(widths.last(), line);
+    const auto [narrow, wide] = std::minmax_element(widths.begin() + 1, widths.end() - 1);
+    QVERIFY(*narrow >= 1 && *wide - *narrow <= 1);
+    for (int x = 0; x < logical; ++x)
+        QCOMPARE(dc.getPixel(x, x), colour(x));
+
+    QImage lines = image;
+    lines.fill(Qt::white);
+    dc.setTarget(&lines);
+    dc.selectPen(dc.createPen(PS_SOLID, 1, colour(7)));
+    dc.polyline({QPoint(logical / 2, 0), QPoint(logical / 2, logical)});
+    for (int d = 0; d < device; ++d)
+        QCOMPARE(lines.pixel(d, 0) != qRgb(255, 255, 255),
+                 redOf(fromQRgb(image.pixel(d, 0))) == logical / 2);
+}
+
+// A picture made at the image's ratio is copied pixel for pixel; one of the
+// control's own pixels is resampled to its cells, its transparent colour
+// left out and not bled into the edges.
+void TestDraw::picturesAtRatio()
+{
+    QImage picture(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture.setPixel(x, y, qRgb(10 * x, 20 * y, 200));
+    picture.setDevicePixelRatio(2);
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    DeviceContext dc(&image, 96, 96);
+    dc.stretchBlt(3, 5, 4, 3, picture, 0, 0, 4, 3);
+    QCOMPARE(image.copy(6, 10, 8, 6), picture.copy(0, 0, 8, 6));
+    QCOMPARE(image.pixel(5, 10), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(14, 10), qRgb(255, 255, 255));
+
+    QImage icon(4, 4, QImage::Format_RGB32);
+    icon.fill(QColor(255, 0, 0)); // the transparent colour
+    for (int y = 1; y < 3; ++y)
+        for (int x = 1; x < 3; ++x)
+            icon.setPixel(x, y, qRgb(0, 0, 255));
+    QImage scaled(30, 30, QImage::Format_RGB32);
+    scaled.setDevicePixelRatio(1.5);
+    scaled.fill(Qt::white);
+    DeviceContext sdc(&scaled, 96, 96);
+    sdc.transparentBlt(4, 4, 4, 4, icon, 0, 0, 4, 4, Red);
+    int blue = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const QRgb p = scaled.pixel(x, y);
+            QVERIFY2(qRed(p) <= qGreen(p), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            blue += p == qRgb(0, 0, 255) ? 1 : 0;
+            if (p != qRgb(255, 255, 255))
+                QVERIFY(QRect(6, 6, 6, 6).contains(x, y)); // logical 4..8 at 1.5
+        }
+    QVERIFY(blue >= 1);
 }
 
 void TestDraw::fontsFallBack()
