@@ -318,9 +318,12 @@ private:
     }
 };
 
-// version 1.0, then encoding and standalone if there, in their forms.
+// Named "xml" in lower case (pugixml takes any case), version 1.0, then
+// encoding and standalone if there, in their forms.
 bool declarationOk(const pugi::xml_node &declaration)
 {
+    if (std::strcmp(declaration.name(), "xml") != 0)
+        return false;
     pugi::xml_attribute a = declaration.first_attribute();
     auto matches = [](const pugi::xml_attribute &attribute, const char *name) {
         return attribute && std::strcmp(attribute.name(), name) == 0;
