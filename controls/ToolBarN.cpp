@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 using Draw::rgb;
 
@@ -44,22 +45,33 @@ QImage backgroundStrip()
     return strip;
 }
 
-// State picture at a ratio: the bar's background, and for hot and pressed a
-// rounded box drawn at the device resolution, its outline on whole device
-// pixels (logical columns 3 to 57 and rows 1 to 57).
-QImage makePicture(int state, qreal ratio)
+// The device rows that the picture's rows start at, and its bottom, laid
+// evenly at the ratio.
+QList<int> evenRows(qreal ratio)
+{
+    QList<int> rows;
+    for (int k = 0; k <= PictureHeight; ++k)
+        rows.append(qRound(k * ratio));
+    return rows;
+}
+
+// State picture at a ratio, its rows on the given device rows: the bar's
+// background, and for hot and pressed a rounded box drawn at the device
+// resolution, its outline on whole device pixels (logical columns 3 to 57
+// and rows 1 to 57).
+QImage makePicture(int state, qreal ratio, const QList<int> &rows)
 {
     const QImage strip = backgroundStrip();
-    QImage pic(qRound(PictureWidth * ratio), qRound(PictureHeight * ratio), QImage::Format_RGB32);
-    for (int y = 0; y < pic.height(); ++y) {
-        const int row = std::min(PictureHeight - 1, int((y + 0.5) / ratio));
-        QRgb *line = reinterpret_cast<QRgb *>(pic.scanLine(y));
-        std::fill(line, line + pic.width(), strip.pixel(0, row));
-    }
+    QImage pic(qRound(PictureWidth * ratio), rows.last(), QImage::Format_RGB32);
+    for (int row = 0; row < PictureHeight; ++row)
+        for (int y = rows[row]; y < rows[row + 1]; ++y) {
+            QRgb *line = reinterpret_cast<QRgb *>(pic.scanLine(y));
+            std::fill(line, line + pic.width(), strip.pixel(0, row));
+        }
     if (state == 2 || state == 4) {
         const qreal pen = std::max(1, int(std::floor(ratio + 1e-6)));
-        const QPointF topLeft(qRound(3 * ratio) + pen / 2, qRound(1 * ratio) + pen / 2);
-        const QPointF bottomRight(qRound(58 * ratio) - pen / 2, qRound(58 * ratio) - pen / 2);
+        const QPointF topLeft(qRound(3 * ratio) + pen / 2, rows[1] + pen / 2);
+        const QPointF bottomRight(qRound(58 * ratio) - pen / 2, rows[58] - pen / 2);
         const QRectF box(topLeft, bottomRight);
         QPainter p(&pic);
         p.setRenderHint(QPainter::Antialiasing);
@@ -111,16 +123,20 @@ void ToolBarN::setTitle(const QString &title)
     m_title = ShownText::cut(title, TitleWidth);
 }
 
-QImage ToolBarN::statePicture(int state, qreal ratio)
+QImage ToolBarN::statePicture(int state, qreal ratio, QList<int> rows)
 {
     if (state < 1 || state > 4)
         return QImage();
-    // Made once for each ratio a bar is shown at.
-    static QMap<qreal, std::array<QImage, 4>> made;
-    auto it = made.find(ratio);
+    if (rows.size() != PictureHeight + 1)
+        rows = evenRows(ratio);
+    // Made once for each ratio and way of laying the rows that a bar is
+    // shown with.
+    static QMap<std::pair<qreal, QList<int>>, std::array<QImage, 4>> made;
+    const std::pair<qreal, QList<int>> key(ratio, rows);
+    auto it = made.find(key);
     if (it == made.end())
-        it = made.insert(ratio, {makePicture(1, ratio), makePicture(2, ratio),
-                                 makePicture(3, ratio), makePicture(4, ratio)});
+        it = made.insert(key, {makePicture(1, ratio, rows), makePicture(2, ratio, rows),
+                               makePicture(3, ratio, rows), makePicture(4, ratio, rows)});
     return (*it)[state - 1];
 }
 
@@ -309,8 +325,14 @@ void ToolBarN::drawItem(const QString &key, int requestedState)
         drawn = item->Enabled() ? 1 : 3;
     const float d = drawn == 4 ? 1 : 0;
 
-    const QImage picture = statePicture(drawn, m_surface.image().devicePixelRatio());
-    TextEdit::DrawPicture(dc, picture, x0 + 30 - float(PictureWidth) / 2, 2);
+    // On the bar's own device rows, so that its rows go on straight under
+    // the items at every ratio.
+    QList<int> rows;
+    for (int k = 0; k <= PictureHeight; ++k)
+        rows.append(dc->deviceArea(0, 2, 1, 2 + k).height());
+    const QImage picture = statePicture(drawn, m_surface.image().devicePixelRatio(), rows);
+    TextEdit::DrawPicture(dc, picture, x0 + 30 - float(PictureWidth) / 2, 2, std::nullopt,
+                          PictureWidth, PictureHeight);
     if (!item->Image().isEmpty()) {
         const QImage icon = m_imageList.picture(item->Image());
         if (!icon.isNull())

@@ -6,6 +6,7 @@
 #include "platform/draw/StdFont.h"
 
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 // The banner toolbar: a 75-pixel strip with a large title on the left and a
@@ -71,8 +72,9 @@ public:
     QString HitTest(float x, float y) const;
 
     // The four state pictures, 61 x 63: 1 normal, 2 hot, 3 disabled, 4 pressed;
-    // at a ratio, with that many times the pixels.
-    static QImage statePicture(int state, qreal ratio = 1);
+    // at a ratio, with that many times the pixels, its rows starting at the
+    // device rows given (the 63 rows' tops and the bottom) or else evenly.
+    static QImage statePicture(int state, qreal ratio = 1, QList<int> rows = {});
 
 Q_SIGNALS:
     void ItemClick(const QString &key);

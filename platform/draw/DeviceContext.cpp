@@ -557,6 +557,9 @@ QRect sourcePixels(const QImage &source, int sx, int sy, int sw, int sh)
     const qreal ratio = source.devicePixelRatio();
     if (ratio == 1)
         return QRect(sx, sy, sw, sh);
+    // The whole picture, whichever way its rows fall.
+    if (QRect(sx, sy, sw, sh) == QRect(QPoint(), pictureSize(source)))
+        return source.rect();
     const int l = qRound(sx * ratio), t = qRound(sy * ratio);
     return QRect(l, t, qRound((sx + sw) * ratio) - l, qRound((sy + sh) * ratio) - t);
 }

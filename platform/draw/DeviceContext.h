@@ -112,11 +112,16 @@ public:
 
     // StretchBlt (SRCCOPY) and TransparentBlt of a source picture region.
     // The source's own devicePixelRatio says its logical size: a picture
-    // drawn at the image's ratio is copied pixel for pixel.
+    // drawn at the image's ratio is copied pixel for pixel, and so is a whole
+    // picture made for the device pixels its area covers here.
     void stretchBlt(int x, int y, int width, int height, const QImage &source, int sx, int sy,
                     int sw, int sh);
     void transparentBlt(int x, int y, int width, int height, const QImage &source, int sx, int sy,
                         int sw, int sh, ColorRef transparent);
+
+    // Device pixels of the logical area left..right-1, top..bottom-1: where
+    // a picture made for this image falls.
+    QRect deviceArea(int left, int top, int right, int bottom) const;
 
 private:
     // How the logical pixels of one side of the area fall on device pixels.
@@ -131,8 +136,6 @@ private:
     void plot(int x, int y, ColorRef color);
     void drawSegment(QPoint from, QPoint to);
     bool drawStraightSegment(QPoint from, QPoint to);
-    // Device pixels of the logical area left..right-1, top..bottom-1.
-    QRect deviceArea(int left, int top, int right, int bottom) const;
     void fillDevice(const QRect &area, QRgb pixel);
     // The image without its ratio: one unit is one device pixel.
     QImage deviceView() const;

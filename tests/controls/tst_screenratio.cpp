@@ -124,6 +124,8 @@ private Q_SLOTS:
     void textAsQtDrawsIt();
     void outlineOneLine_data();
     void outlineOneLine();
+    void toolbarSeparatorLevel_data();
+    void toolbarSeparatorLevel();
 };
 
 void TestScreenRatio::textAsQtDrawsIt_data()
@@ -246,6 +248,50 @@ void TestScreenRatio::outlineOneLine()
     for (QPoint p = at; area.contains(p) && w.shot.pixel(p) == edge; p += inward)
         ++line;
     QCOMPARE(line, std::max(1, int(std::floor(w.ratio() + 1e-6))));
+}
+
+void TestScreenRatio::toolbarSeparatorLevel_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("hot");
+    QTest::newRow("item over the bar's shaded band") << "save" << false;
+    QTest::newRow("item at the right edge") << "close" << false;
+    QTest::newRow("hot item") << "close" << true;
+}
+
+// The light line and the dark band below it, near the bar's foot, lie on the
+// same device rows under an item as under the title: one straight separator
+// across the bar at every ratio.
+void TestScreenRatio::toolbarSeparatorLevel()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, hot);
+    Window w;
+    const int itemMiddle = int(w.bar->GetLeftPosition(key)) + 30;
+    if (hot) {
+        QTest::mouseMove(w.window.windowHandle(), w.bar->mapTo(&w.window, QPoint(itemMiddle, 30)));
+        QCOMPARE(w.bar->hotKey(), key);
+        w.shot = w.window.grab().toImage();
+    }
+    const QRgb light = qRgb(175, 195, 209);
+    const QRgb dark = qRgb(118, 156, 184);
+    // Device rows of the light line in a column, and the first dark row below
+    // it; from below the item captions to the bar's foot.
+    auto separator = [&](int x) {
+        const QRect column = w.devicePixels(w.bar, QRect(x, 58, 1, ToolBarN::BarHeight - 58));
+        QList<int> rows;
+        for (int y = column.top(); y <= column.bottom(); ++y) {
+            const QRgb shown = w.shot.pixel(column.left(), y) | 0xFF000000;
+            if (shown == light)
+                rows.append(y);
+            else if (shown == dark && !rows.isEmpty())
+                return rows << y;
+        }
+        return rows;
+    };
+    const QList<int> underTitle = separator(5);
+    QVERIFY(underTitle.size() >= 2);
+    QCOMPARE(separator(itemMiddle), underTitle);
 }
 
 QTEST_MAIN(TestScreenRatio)
