@@ -148,7 +148,6 @@ bool Statement::rebind(const QVariantList &params)
 {
     if (!m_prepared)
         return false;
-    std::fill(m_values.begin(), m_values.end(), nullptr);
     if (m_stmt) {
         // A failed step is reported again by reset: it has been reported already.
         sqlite3_reset(m_stmt);
@@ -167,7 +166,6 @@ int Statement::step()
 {
     if (!m_stmt)
         return SQLITE_DONE;
-    std::fill(m_values.begin(), m_values.end(), nullptr);
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         m_db.setError(engineError(m_db.m_db));
@@ -234,23 +232,6 @@ QString textOf(sqlite3_value *v)
 QVariant Statement::column(int column) const
 {
     return variantOf(value(column));
-}
-
-QString Statement::columnText(int column) const
-{
-    return textOf(value(column));
-}
-
-sqlite3_value *Statement::fetchValue(int column) const
-{
-    if (size_t(column) >= m_values.size()) {
-        if (column < 0 || column >= columnCount())
-            return sqlite3_column_value(m_stmt, column); // the engine's NULL
-        m_values.resize(size_t(columnCount()), nullptr);
-    }
-    sqlite3_value *&v = m_values[size_t(column)];
-    v = sqlite3_column_value(m_stmt, column);
-    return v;
 }
 
 bool Statement::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
