@@ -2,9 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
-#include "platform/db/Values.h"
 #include "platform/text/Utf8.h"
-#include "platform/text/WholeNumber.h"
 
 #include <sqlite3.h>
 
@@ -210,22 +208,6 @@ QVariant variantOf(sqlite3_value *v)
     }
     default:
         return {};
-    }
-}
-
-QString textOf(sqlite3_value *v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_TEXT:
-    case SQLITE_BLOB:
-        return Utf8::text(bytesOf(v));
-    case SQLITE_NULL:
-        return QString();
-    case SQLITE_INTEGER:
-        // Flags and small numbers are read as texts often: no allocation for them.
-        return WholeNumber::text(sqlite3_value_int64(v));
-    default:
-        return Values::text(variantOf(v));
     }
 }
 

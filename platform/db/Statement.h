@@ -16,8 +16,6 @@ class Database;
 // How a value the engine gives reads, as Values.h converts it: the same for a
 // statement's columns and for the values a registered function is given.
 QVariant variantOf(sqlite3_value *value);
-// Values::text of variantOf(), without a QVariant in between.
-QString textOf(sqlite3_value *value);
 inline QByteArrayView bytesOf(sqlite3_value *value)
 {
     const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
