@@ -8,33 +8,11 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QStringEncoder>
 #include <QTime>
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace Db {
-
-namespace {
-
-// The UTF-8 of text at out, as QString::toUtf8() writes it; out then points
-// past it. At most three bytes a character.
-char *putUtf8(char *out, const QString &text)
-{
-    const bool surrogates =
-        std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
-    if (!surrogates) {
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-        return encoder.appendToBuffer(out, text);
-    }
-    // toUtf8() writes an unpaired surrogate as "?", the encoder otherwise.
-    const QByteArray utf8 = text.toUtf8();
-    return std::copy(utf8.cbegin(), utf8.cend(), out);
-}
-
-} // namespace
 
 Statement::Statement(const Database &db, const QString &sql, const QVariantList &params) : m_db(db)
 {
@@ -113,24 +91,13 @@ bool Statement::bindAll(const QVariantList &params)
                                        .arg(expected)));
         return false;
     }
-    // The texts' UTF-8 side by side in one buffer that lives as long as the
-    // bindings: the engine neither copies nor frees every text of a large insert.
-    std::vector<std::optional<QString>> texts(size_t(params.size()));
-    qsizetype space = 0;
-    for (qsizetype i = 0; i < params.size(); ++i) {
-        texts[size_t(i)] = boundText(params.at(i));
-        if (texts[size_t(i)])
-            space += 3 * texts[size_t(i)]->size();
-    }
-    m_texts.resize(space);
-    char *out = m_texts.data();
     for (int i = 0; i < int(params.size()); ++i) {
         bool bound;
-        if (const std::optional<QString> &text = texts[size_t(i)]) {
-            char *start = out;
-            out = putUtf8(out, *text);
-            bound = sqlite3_bind_text(m_stmt, i + 1, start ? start : "", int(out - start),
-                                      SQLITE_STATIC) == SQLITE_OK;
+        if (const std::optional<QString> text = boundText(params.at(i))) {
+            // Never a null pointer, which would bind NULL in place of the empty text.
+            const QByteArray utf8 = text->toUtf8();
+            bound = sqlite3_bind_text(m_stmt, i + 1, utf8.constData(), int(utf8.size()),
+                                      SQLITE_TRANSIENT) == SQLITE_OK;
         } else {
             bound = bindValue(m_stmt, i + 1, params.at(i));
         }
