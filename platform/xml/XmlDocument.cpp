@@ -226,13 +226,17 @@ QString Node::attributeStart(const QString &name, qsizetype length) const
 
 void Node::setAttribute(const QString &name, const QString &value)
 {
+    setAttribute(utf8(name).constData(), value);
+}
+
+void Node::setAttribute(const char *name, const QString &value)
+{
     pugi::xml_node node = wrap(m_node);
     if (node.type() != pugi::node_element)
         return;
-    const QByteArray n = utf8(name);
-    pugi::xml_attribute a = node.attribute(n.constData());
+    pugi::xml_attribute a = node.attribute(name);
     if (!a)
-        a = node.append_attribute(n.constData());
+        a = node.append_attribute(name);
     a.set_value(utf8(value).constData());
 }
 
@@ -245,20 +249,6 @@ void Node::setAttribute(const char *name, qint64 value)
     if (!a)
         a = node.append_attribute(name);
     a.set_value(static_cast<long long>(value));
-}
-
-void Node::appendAttribute(const char *name, const QString &value)
-{
-    pugi::xml_node node = wrap(m_node);
-    if (node.type() == pugi::node_element)
-        node.append_attribute(name).set_value(utf8(value).constData());
-}
-
-void Node::appendAttribute(const char *name, qint64 value)
-{
-    pugi::xml_node node = wrap(m_node);
-    if (node.type() == pugi::node_element)
-        node.append_attribute(name).set_value(static_cast<long long>(value));
 }
 
 QList<QPair<QString, QString>> Node::attributes() const
