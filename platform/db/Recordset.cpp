@@ -94,10 +94,7 @@ bool Recordset::load()
 int Recordset::fieldIndex(const QString &field) const
 {
     for (int i = 0; i < int(m_fields.size()); ++i) {
-        // Case folding keeps the length: most names are passed over on it.
-        const QString &name = m_fields.at(i);
-        if (name.size() == field.size() &&
-            (name == field || name.compare(field, Qt::CaseInsensitive) == 0))
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
