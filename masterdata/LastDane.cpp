@@ -58,25 +58,9 @@ QString fullForm(const DateTimeText::Value &value)
                : DateTimeText::format(value);
 }
 
-// yyyy-mm-dd or yyyy-mm-dd hh:nn:ss: a readable one is in its fixed form already.
-bool hasFixedShape(QStringView text)
-{
-    static constexpr char16_t Shape[] = u"0000-00-00 00:00:00";
-    if (text.size() != 10 && text.size() != 19)
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (Shape[i] == u'0' ? c < u'0' || c > u'9' : c != Shape[i])
-            return false;
-    }
-    return true;
-}
-
 // A readable stored date in its fixed form; anything else as it is.
 QVariant fixedForm(const QVariant &data)
 {
-    if (data.typeId() == QMetaType::QString && hasFixedShape(data.toString()))
-        return data;
     const QString text = data.toString().trimmed();
     const std::optional<DateTimeText::Value> value = DateTimeText::parse(text);
     if (!value)
