@@ -78,6 +78,11 @@ QString fileFailure(const QString &headline, const QString &path, const QString 
     return lines({headline, QDir::toNativeSeparators(path), reason});
 }
 
+QString readFailure(const QString &reason)
+{
+    return lines({QStringLiteral("Nie udało się odczytać danych z bazy danych."), reason});
+}
+
 void setNextAnswer(Answer answer)
 {
     g_answers.enqueue(answer);

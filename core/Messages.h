@@ -48,6 +48,13 @@ inline const QString SaveFileFailed = QStringLiteral("Nie udało się zapisać p
 inline const QString OpenFileFailed = QStringLiteral("Nie udało się otworzyć pliku");
 QString fileFailure(const QString &headline, const QString &path, const QString &reason = {});
 
+// A read of the program's database that failed (another program holds it
+// locked, the file is damaged): the headline and the reason (the database's
+// errorString()), one line each. Every window tells a failed read in these
+// words and stops the action; opening a roster file or a database says its
+// own message instead.
+QString readFailure(const QString &reason);
+
 // Test hooks.
 void setNextAnswer(Answer answer);
 QStringList shown();

@@ -117,7 +117,7 @@ void forEachRow(Db::Database &db, const QString &sql, const QVariantList &params
     while (rows.next())
         visit(rows);
     if (rows.failed())
-        throw Failure{db.errorString()};
+        throw Failure{Messages::readFailure(db.errorString())};
 }
 
 // A duty's start, end and end of rest on a day; hours are rounded to whole ones.
@@ -292,7 +292,7 @@ std::optional<QList<DutyRecord>> ChosenDuties(Db::Database &db, const QList<qint
     auto rows = db.openQuery(QStringLiteral("SELECT * FROM sluzby ORDER BY rowid"));
     if (!rows) {
         if (error)
-            *error = db.errorString();
+            *error = Messages::readFailure(db.errorString());
         return std::nullopt;
     }
     const QSet<qint64> wanted(dutyIds.cbegin(), dutyIds.cend());

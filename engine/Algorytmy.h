@@ -34,7 +34,8 @@ struct DutyRecord
 // The chosen duties in the run's order (the order of ids; ids without a row
 // in sluzby and repeated ids left out). The build dialog lays the grid out
 // from the same list, so headers, cells and Position agree. No value, and
-// *error, when sluzby cannot be read or a start time does not convert.
+// *error (the planner's message), when sluzby cannot be read or a start time
+// does not convert.
 std::optional<QList<DutyRecord>> ChosenDuties(Db::Database &db, const QList<qint64> &dutyIds,
                                               QString *error = nullptr);
 

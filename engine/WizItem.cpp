@@ -1,5 +1,6 @@
 #include "engine/WizItem.h"
 
+#include "core/Messages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -142,7 +143,7 @@ QList<WizItem> WizItem::LoadRuleSet(Db::Database &db, qint64 ruleSetId, QString 
         QStringLiteral("SELECT * FROM wizardlist_items WHERE id_parent=? ORDER BY rowid"),
         {QString::number(ruleSetId)});
     if (!rows) {
-        setError(error, db.errorString());
+        setError(error, Messages::readFailure(db.errorString()));
         return items;
     }
     for (; !rows->eof(); rows->moveNext())

@@ -54,9 +54,10 @@ public:
     static QStringView entryName(QStringView entry);
 
     // Storage in wizardlist_items. Reading gives the set's rules in the
-    // database's order (empty list and *error set on a failing query);
-    // store() updates the row of ID() or, for an empty/unknown ID, adds a row
-    // under ruleSetId and sets ID(). Both return false with *error on failure.
+    // database's order (empty list and *error, the planner's message, on a
+    // failing query); store() updates the row of ID() or, for an
+    // empty/unknown ID, adds a row under ruleSetId and sets ID(). Both return
+    // false with *error on failure.
     static QList<WizItem> LoadRuleSet(Db::Database &db, qint64 ruleSetId, QString *error = nullptr,
                                       bool *ok = nullptr);
     static WizItem fromRecord(const Db::Recordset &row);

@@ -96,7 +96,7 @@ struct Bilans::Reading
             duties.insert(rows.integer(0), QStringLiteral("%1 - od %2 przez %3 h")
                                                .arg(rows.text(1), rows.text(2), rows.text(3)));
         if (rows.failed()) {
-            UnitPeople::tellFailure(Globals::database()->errorString());
+            Messages::critical(Messages::readFailure(Globals::database()->errorString()));
             return nullptr;
         }
         return std::make_unique<Reading>(*unit, duties, document);
@@ -167,7 +167,8 @@ struct Bilans::Reading
     std::vector<Place> places; // of the people found, in document order
 };
 
-Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), m_roster(roster)
+Bilans::Bilans(const Xml::Document &roster, QWidget *parent)
+    : FilledDialog(parent), m_roster(roster)
 {
     setObjectName(QStringLiteral("Bilans"));
     setWindowTitle(QStringLiteral("Bilans"));
@@ -252,6 +253,8 @@ Bilans::Bilans(const Xml::Document &roster, QWidget *parent) : QDialog(parent), 
     layout->addLayout(buttons);
 
     m_reading = Reading::read(m_roster);
+    if (!m_reading)
+        keepClosed();
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             Ui::guarded([this, index] { BuildBilansTree(index); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/FilledDialog.h"
 
 #include <functional>
 #include <memory>
@@ -23,14 +23,12 @@ class Document;
 // It reads the roster and the tables ludzie, grupy, sluzby and changes neither.
 //
 // The roster and the tables are read as the window opens; when they cannot
-// be, the planner is told why and the window is not to be shown. The main
+// be, the planner is told why and the window does not come up. The main
 // window shows it modally from its "bilans" toolbar item while a roster is open:
 //     Bilans window(*m_xmlDocument, this);
-//     if (window.isRead()) {
-//         window.setSaveBilans([this] { return SaveBilans(); });
-//         showModal(window);
-//     }
-class Bilans : public QDialog
+//     window.setSaveBilans([this] { return SaveBilans(); });
+//     showModal(window);
+class Bilans : public FilledDialog
 {
     Q_OBJECT
 
@@ -42,9 +40,6 @@ public:
     // Stores the month's counts; true when stored (a failure is reported by
     // the callee). Without it the store commands are disabled.
     void setSaveBilans(std::function<bool()> saveBilans);
-
-    // False when the tables could not be read (the planner has been told why).
-    bool isRead() const { return m_reading != nullptr; }
 
     // Rebuilds the whole tree of the roster for mode 0 (groups), 1 (persons),
     // 2 (days) or 3 (duties).

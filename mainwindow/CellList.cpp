@@ -266,17 +266,17 @@ void CellList::save()
     // count changes.
     if (m_people) {
         QHash<qint64, qint64> changes;
-        for (const qint64 id : std::as_const(m_added)) {
-            if (written.contains(id))
-                ++changes[id];
-        }
+        for (const qint64 id : std::as_const(m_added))
+            ++changes[id];
         for (const qint64 id : std::as_const(m_removed))
             --changes[id];
+        changes.removeIf([&written](const QHash<qint64, qint64>::iterator change) {
+            return change.value() == 0 || (change.value() > 0 && !written.contains(change.key()));
+        });
         // Whoever has no row yet gets one, with the cell's day as the last duty.
         QHash<qint64, qint64> unlisted = m_people->addToCounts(changes);
         const QString day =
             QDate(m_month.year(), m_month.month(), m_row).toString(QStringLiteral("yyyy-MM-dd"));
-        bool added = false;
         for (const qint64 id : std::as_const(m_added)) {
             const qint64 count = unlisted.take(id);
             if (count <= 0)
@@ -284,10 +284,9 @@ void CellList::save()
             const UnitPeople::Person &person = *unit->person(id);
             m_people->appendRow(
                 {id, {person.name(), *unit->groupOf(person), QString::number(count)}, day});
-            added = true;
         }
-        // The list sorts: new rows take their places.
-        if (added && m_people->sortColumn() >= 0)
+        // The list keeps its order: new rows and changed counts take their places.
+        if (!changes.isEmpty() && m_people->sortColumn() >= 0)
             m_people->sort(m_people->sortColumn(), m_people->sortOrder());
     }
 

@@ -298,8 +298,10 @@ void Panel::loadDutyHeaders()
     if (!db)
         return;
     auto rs = db->openTable(QStringLiteral("sluzby"));
-    if (!rs)
+    if (!rs) {
+        Messages::critical(Messages::readFailure(db->errorString()));
         return;
+    }
     m_lista->setCols(rs->recordCount() + 1);
     for (int c = 1; !rs->eof(); rs->moveNext(), ++c)
         m_lista->setText(0, c, rs->text(QStringLiteral("nazwa")));
@@ -417,8 +419,6 @@ void Panel::toolbarClick(const QString &key)
             return;
         }
         Bilans window(*m_xmlDocument, this);
-        if (!window.isRead())
-            return;
         window.setSaveBilans([this] { return SaveBilans(); });
         showModal(window);
     } else if (key == QLatin1String("wykluczenia")) {
@@ -783,8 +783,7 @@ void Panel::setRosterDocument(std::unique_ptr<Xml::Document> document)
 void Panel::showExclusions()
 {
     Wykluczenia view(m_xmlDocument.get(), this);
-    if (view.isRead())
-        showModal(view);
+    showModal(view);
 }
 
 void Panel::clear()

@@ -36,7 +36,7 @@ std::optional<UnitPeople> UnitPeople::readOrTell()
     Db::Database *db = Globals::database();
     std::optional<UnitPeople> unit = db ? read(*db, &error) : std::nullopt;
     if (!unit)
-        tellFailure(error);
+        Messages::critical(Messages::readFailure(error));
     return unit;
 }
 
@@ -55,9 +55,4 @@ const QString *UnitPeople::groupName(qint64 id) const
 const QString *UnitPeople::groupOf(const Person &person) const
 {
     return person.group ? groupName(*person.group) : nullptr;
-}
-
-void UnitPeople::tellFailure(const QString &reason)
-{
-    Messages::critical(Messages::lines({ReadFailed, reason}));
 }

@@ -32,16 +32,10 @@ public:
         QString name() const { return nazwisko + u' ' + imie; }
     };
 
-    // What the planner is told, above the reason, when the tables cannot be read.
-    static inline const QString ReadFailed =
-        QStringLiteral("Nie udało się odczytać danych z bazy danych.");
-
     static std::optional<UnitPeople> read(Db::Database &db, QString *error = nullptr);
     // The program's open database read, or nothing once the planner has been
     // told why it cannot be.
     static std::optional<UnitPeople> readOrTell();
-    // ReadFailed and the reason, in a message box.
-    static void tellFailure(const QString &reason);
 
     // Null when no person has the id.
     const Person *person(qint64 id) const;

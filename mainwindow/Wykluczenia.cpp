@@ -46,7 +46,7 @@ QString periodText(const QString &date1, const QString &date2)
 
 } // namespace
 
-Wykluczenia::Wykluczenia(const Xml::Document *document, QWidget *parent) : QDialog(parent)
+Wykluczenia::Wykluczenia(const Xml::Document *document, QWidget *parent) : FilledDialog(parent)
 {
     setObjectName(QStringLiteral("Wykluczenia"));
     setWindowTitle(QStringLiteral("Wykluczenia"));
@@ -91,7 +91,8 @@ Wykluczenia::Wykluczenia(const Xml::Document *document, QWidget *parent) : QDial
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
-    m_read = BuildExclusionsTree(document);
+    if (!BuildExclusionsTree(document))
+        keepClosed();
 }
 
 bool Wykluczenia::BuildExclusionsTree(const Xml::Document *document)

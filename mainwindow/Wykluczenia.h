@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/FilledDialog.h"
 
 class QLabel;
 class QTreeWidget;
@@ -12,8 +12,8 @@ class Document;
 // The exclusions view: day by day, the persons and groups that the generation
 // left out of the roster because of an absence, each with the absence's
 // period. Shows the roster's Exclusions and changes nothing. When the names
-// cannot be read, the planner is told why as it opens and it is not to be shown.
-class Wykluczenia : public QDialog
+// cannot be read, the planner is told why as it opens and it does not come up.
+class Wykluczenia : public FilledDialog
 {
     Q_OBJECT
 
@@ -26,13 +26,10 @@ public:
     // item whose row no longer exists is left out. False, with the tree
     // empty, when they cannot be read (the planner has been told why).
     bool BuildExclusionsTree(const Xml::Document *document);
-    // The tree was built when the window opened.
-    bool isRead() const { return m_read; }
 
     QTreeWidget *lista() const { return m_lista; }
 
 private:
     QLabel *m_label = nullptr;
     QTreeWidget *m_lista = nullptr;
-    bool m_read = false;
 };

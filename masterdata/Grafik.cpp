@@ -157,7 +157,7 @@ bool Grafik::BuildGrid()
     if (rs && rs->recordCount() > 0)
         rows = MasterData::headCountRows(*db, m_month);
     if (db && (!rs || !rows)) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     m_text1->hide();
@@ -210,7 +210,7 @@ bool Grafik::FillGrid()
     if (db && !m_duties.isEmpty())
         rows = MasterData::headCountRows(*db, m_month);
     if (!rows) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     showCounts(*rows);

@@ -82,7 +82,7 @@ bool Grupy::GetGrupy()
     std::unique_ptr<Db::Recordset> rs =
         db->openQuery(QStringLiteral("SELECT * FROM grupy ORDER BY nazwa COLLATE POLISH"));
     if (!rs) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     for (; !rs->eof(); rs->moveNext()) {

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/ui/CutTextTips.h"
+#include "core/ui/DateFields.h"
 #include "core/ui/FlexGrid.h"
 #include "core/ui/Module1Ui.h"
 #include "core/ui/MonthEdit.h"
@@ -142,6 +143,7 @@ LastDane::LastDane(QWidget *parent) : FilledDialog(parent)
     m_visData->setObjectName(QStringLiteral("visData"));
     m_visData->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
     m_visData->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    DateFields::selectOnClick(m_visData);
     m_visData->hide();
 
     auto *buttons = new QHBoxLayout;
@@ -257,7 +259,7 @@ bool LastDane::GetGrupy()
         db ? db->openQuery(QStringLiteral("SELECT * FROM grupy ORDER BY nazwa COLLATE POLISH"))
            : nullptr;
     if (db && !rs) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     {
@@ -305,7 +307,7 @@ bool LastDane::chooseGroup(int index)
             people.push_back({rows.integer(0), std::move(nazwisko), std::move(shown)});
         }
         if (rows.failed()) {
-            Messages::critical(db->errorString());
+            Messages::critical(Messages::readFailure(db->errorString()));
             keepShownGroup();
             return false;
         }
@@ -398,7 +400,7 @@ std::optional<QList<LastDane::MonthRow>> LastDane::readMonth(Db::Database &db, c
     while (rows.next())
         read.append({rows.integer(0), rows.wholeNumber(1), rows.value(2), rows.value(3)});
     if (rows.failed()) {
-        Messages::critical(db.errorString());
+        Messages::critical(Messages::readFailure(db.errorString()));
         return std::nullopt;
     }
     return read;

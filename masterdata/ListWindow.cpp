@@ -420,7 +420,7 @@ void ListWindow::answerPicker()
             names.insert(id, name);
         }
         if (rows.failed()) {
-            Messages::critical(db->errorString());
+            Messages::critical(Messages::readFailure(db->errorString()));
             return;
         }
         for (qint64 id : std::as_const(chosen)) {

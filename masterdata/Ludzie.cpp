@@ -119,7 +119,7 @@ bool Ludzie::GetGrupy()
         db ? db->openQuery(QStringLiteral("SELECT * FROM grupy ORDER BY nazwa COLLATE POLISH"))
            : nullptr;
     if (db && !rs) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     Kat *tree = m_ui->tvKat;
@@ -167,7 +167,7 @@ bool Ludzie::showPeople(const QString &key, bool force)
         while (rows.next())
             people.push_back({rows.integer(0), rows.text(1), rows.text(2), rows.text(3)});
         if (rows.failed()) {
-            Messages::critical(db->errorString());
+            Messages::critical(Messages::readFailure(db->errorString()));
             if (QTreeWidgetItem *shown = m_ui->tvKat->Nodes().Item(m_currentKey)) {
                 const QScopedValueRollback<bool> rebuilding(m_rebuildingTree, true);
                 m_ui->tvKat->setSelectedItem(shown);

@@ -294,7 +294,7 @@ bool Ludzie_item::FillAbsences()
     sql += QStringLiteral(" ORDER BY rowid");
     auto rs = db->openQuery(sql, params);
     if (!rs) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     struct Line

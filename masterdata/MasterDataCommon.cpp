@@ -61,7 +61,7 @@ std::unique_ptr<Db::Recordset> openTable(const QString &table)
         return nullptr;
     auto rs = db->openTable(table);
     if (!rs)
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
     return rs;
 }
 
@@ -78,7 +78,7 @@ std::unique_ptr<Db::Recordset> openWhere(const QString &table, const QString &co
     auto rs =
         db->openQuery(QStringLiteral("SELECT * FROM \"%1\" WHERE ").arg(table) + condition, params);
     if (!rs)
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
     return rs;
 }
 
@@ -103,7 +103,7 @@ std::optional<QStringList> ranks()
     auto rs =
         db->openQuery(QStringLiteral("SELECT nazwa FROM stopnie ORDER BY nazwa COLLATE POLISH"));
     if (!rs) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return std::nullopt;
     }
     QStringList names;

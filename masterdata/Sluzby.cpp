@@ -58,7 +58,7 @@ bool Sluzby::GetSluzby()
     Db::Database *db = Globals::database();
     auto rs = db ? db->openQuery(QStringLiteral("SELECT * FROM sluzby ORDER BY id")) : nullptr;
     if (db && !rs) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     QTreeWidget *list = lista();

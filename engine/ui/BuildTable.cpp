@@ -87,7 +87,7 @@ private:
     }
 };
 
-BuildTable::BuildTable(BuildTableHost &host, QWidget *parent) : QDialog(parent), m_host(host)
+BuildTable::BuildTable(BuildTableHost &host, QWidget *parent) : FilledDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("BuildTable"));
     setWindowTitle(QStringLiteral("Stwórz grafik"));
@@ -158,8 +158,8 @@ void BuildTable::fillLists()
     m_combo->addRuleSet(QStringLiteral("(brak)"), 0);
     Db::Database *db = Globals::database();
     if (db && !readLists(*db)) {
-        m_readError = db->errorString();
-        Messages::critical(m_readError);
+        Messages::critical(Messages::readFailure(db->errorString()));
+        keepClosed();
     }
     m_combo->setCurrentIndex(0);
     m_month->setDate(Clock::today());
@@ -265,11 +265,6 @@ QString BuildTable::headerText(const QString &name, const QString &start, const 
 
 bool BuildTable::create()
 {
-    // Lists the database could not fill are no choice of the planner's.
-    if (!m_readError.isEmpty()) {
-        Messages::critical(m_readError);
-        return false;
-    }
     if (m_lists[Groups]->count() == 0) {
         Messages::exclamation(QStringLiteral("Proszę podać przynajmniej jedną grupę!"));
         return false;

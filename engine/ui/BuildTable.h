@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/ui/FilledDialog.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QList>
 #include <QString>
 
@@ -45,8 +46,10 @@ public:
 
 // The dialog that starts a generation: the month, the groups and duties that
 // take part and the rule set. Both lists start with every group and every
-// duty; entries are compared by id, so two groups of one name can both take part.
-class BuildTable : public QDialog
+// duty; entries are compared by id, so two groups of one name can both take
+// part. When they cannot be read, the planner is told why and the dialog
+// does not come up.
+class BuildTable : public FilledDialog
 {
     Q_OBJECT
 
@@ -89,6 +92,4 @@ private:
     class RuleSetBox;
     RuleSetBox *m_combo = nullptr;
     MonthEdit *m_month = nullptr;
-    // Why the lists and rule sets could not be read when the dialog opened.
-    QString m_readError;
 };

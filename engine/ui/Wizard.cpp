@@ -69,7 +69,7 @@ bool Wizard::fillList()
         return true;
     auto rows = db->openTable(QStringLiteral("wizardlist"));
     if (!rows) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     for (; !rows->eof(); rows->moveNext()) {

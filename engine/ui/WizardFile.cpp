@@ -279,7 +279,7 @@ bool WizardFile::save()
         db->scalar(QStringLiteral("SELECT COUNT(*) FROM wizardlist WHERE nazwa=? AND NOT id=?"),
                    {text, m_setId});
     if (same.isNull()) {
-        Messages::critical(db->errorString());
+        Messages::critical(Messages::readFailure(db->errorString()));
         return false;
     }
     if (same.toLongLong() > 0) {

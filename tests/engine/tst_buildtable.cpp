@@ -9,7 +9,9 @@
 #include "engine/ui/BuildTable.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
+#include "tests/support/FailingDatabase.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestSupport.h"
@@ -17,9 +19,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -71,7 +74,11 @@ const QString ShortYear = QStringLiteral("Błędna data! Rok musi być liczbą o
     return button && (dialog.isVisible() || Keyboard::showActive(dialog)) && Mouse::click(*button);
 }
 
+using Failure = TestSupport::FailingDatabase::Kind;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Failure)
 
 // The build dialog: its lists, their ids, its messages and a run.
 class TestBuildTable : public QObject
@@ -487,53 +494,48 @@ private Q_SLOTS:
 
     // A database that cannot be read, when the dialog opens or when "Stwórz"
     // is clicked, is named with its Polish reason: the lists are not taken
-    // for an empty unit, the grid is not laid out and no run starts.
+    // for an empty unit (a dialog that could not read them does not come
+    // up), the grid is not laid out and no run starts.
     void failingDatabase_data()
     {
-        QTest::addColumn<bool>("truncated");  // else locked by another program
+        QTest::addColumn<Failure>("failure");
         QTest::addColumn<bool>("whenOpened"); // else after the lists were read
-        QTest::addColumn<QString>("reason");
-        const QString locked = QStringLiteral("Baza danych jest zablokowana przez inny program");
-        const QString damaged = QStringLiteral("Plik bazy danych jest uszkodzony");
-        QTest::newRow("locked when opened") << false << true << locked;
-        QTest::newRow("locked before a run") << false << false << locked;
-        QTest::newRow("truncated when opened") << true << true << damaged;
-        QTest::newRow("truncated before a run") << true << false << damaged;
+        QTest::newRow("locked when opened") << Failure::Locked << true;
+        QTest::newRow("locked before a run") << Failure::Locked << false;
+        QTest::newRow("truncated when opened") << Failure::Truncated << true;
+        QTest::newRow("truncated before a run") << Failure::Truncated << false;
     }
     void failingDatabase()
     {
-        QFETCH(bool, truncated);
+        QFETCH(Failure, failure);
         QFETCH(bool, whenOpened);
-        QFETCH(QString, reason);
-        std::unique_ptr<Db::Database> holder;
+        std::optional<TestSupport::FailingDatabase> failing;
         auto fail = [&] {
-            const QString path = Globals::database()->path();
-            if (truncated) {
-                QVERIFY(QFile::resize(path, 0));
-                return;
-            }
-            // Another program in the middle of writing.
-            holder = Db::Database::open(path, TestSupport::TestDatabase::key());
-            QVERIFY(holder);
-            QVERIFY(holder->execute(QStringLiteral("BEGIN EXCLUSIVE")));
+            failing.emplace(failure, Globals::database()->path());
+            QVERIFY(failing->isActive());
         };
         Host host;
         const QSize grid(host.grid.cols(), host.grid.rows());
         if (whenOpened)
             fail();
         BuildTable dialog(host);
-        dialog.setMonth(QDate(2024, 5, 1));
-        QVERIFY(Keyboard::showActive(dialog));
-        if (!whenOpened)
+        if (whenOpened) {
+            int result = -1;
+            QCOMPARE(Modal::windowsComingUp([&] { result = dialog.exec(); }), QStringList());
+            QCOMPARE(result, int(QDialog::Rejected));
+        } else {
+            dialog.setMonth(QDate(2024, 5, 1));
+            QVERIFY(Keyboard::showActive(dialog));
             fail();
-        QVERIFY(clickCreate(dialog));
-        const QStringList told = whenOpened ? QStringList{reason, reason} : QStringList{reason};
-        QCOMPARE(Messages::shown(), told);
+            QVERIFY(clickCreate(dialog));
+            QVERIFY(dialog.isVisible());
+        }
+        QCOMPARE(Messages::shown(),
+                 QStringList{TestSupport::FailingDatabase::readFailure(failure)});
         QVERIFY(host.calls.isEmpty());
         QCOMPARE(QSize(host.grid.cols(), host.grid.rows()), grid);
         QVERIFY(host.generation.calls.isEmpty());
         QVERIFY(!host.generation.roster);
-        QVERIFY(dialog.isVisible());
     }
 
     // A run that hands nothing over leaves caption and calendar alone and

@@ -895,7 +895,7 @@ private Q_SLOTS:
                 wizard->exec();
         });
         QCOMPARE(shown, QStringList());
-        QCOMPARE(Messages::shown(), QStringList{TestSupport::FailingDatabase::reason(kind)});
+        QCOMPARE(Messages::shown(), QStringList{TestSupport::FailingDatabase::readFailure(kind)});
     }
 
     // Create, rename and delete through the list.

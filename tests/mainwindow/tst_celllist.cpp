@@ -222,6 +222,13 @@ private Q_SLOTS:
             << QList<qint64>{1, 2} << QStringList{"new:3;Wiśniewski Adam", "del:3"}
             << QStringList{"Nowak Jan", "Kowal Ewa"} << QList<qint64>{1, 2} << nowak + sep + kowal
             << QStringList{p1, p2, p99};
+        QTest::newRow("added and removed again keeps the count of a listed person")
+            << QList<qint64>{1} << QStringList{"new:2;Kowal Ewa", "del:2"}
+            << QStringList{"Nowak Jan"} << QList<qint64>{1} << nowak << QStringList{p1, p2, p99};
+        QTest::newRow("removed, added and removed again counts one less")
+            << QList<qint64>{1, 2} << QStringList{"del:2", "new:2;Kowal Ewa", "del:2"}
+            << QStringList{"Nowak Jan"} << QList<qint64>{1} << nowak
+            << QStringList{p1, "ID=2|Kowal Ewa|Alfa|2|2024-05-28", p99};
         QTest::newRow("empty list empties the cell")
             << QList<qint64>{1, 2} << QStringList{"del:1", "del:2"} << QStringList{}
             << QList<qint64>{} << QString() << QStringList{"ID=2|Kowal Ewa|Alfa|2|2024-05-28", p99};

@@ -10,9 +10,9 @@
 #include "mainwindow/Compression.h"
 #include "mainwindow/Panel.h"
 #include "mainwindow/RosterFile.h"
-#include "mainwindow/UnitPeople.h"
 #include "platform/db/Database.h"
 #include "tests/mainwindow/PanelFixture.h"
+#include "tests/support/FailingDatabase.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Mouse.h"
@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +30,7 @@
 #include <QTreeView>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -38,14 +39,15 @@ namespace {
 class TestPanel : public Panel
 {
 public:
-    QStringList opened; // class names of the windows shown
+    QStringList opened; // class names of the windows that came up
     std::function<void(CellList &)> cellEditor;
 
 protected:
     int showModal(QDialog &dialog) override
     {
-        opened << QString::fromLatin1(dialog.metaObject()->className());
         dialog.show();
+        if (dialog.isVisible())
+            opened << QString::fromLatin1(dialog.metaObject()->className());
         if (auto *editor = qobject_cast<CellList *>(&dialog); editor && cellEditor)
             cellEditor(*editor);
         dialog.hide();
@@ -53,7 +55,7 @@ protected:
     }
 };
 
-enum class Failure { Locked, Truncated };
+using Failure = TestSupport::FailingDatabase::Kind;
 enum class Step { OpenRoster, CellEditorOpens, CellEditorSaves, Balance, Exclusions, StoreCounts };
 
 } // namespace
@@ -70,7 +72,7 @@ class TestUnreadableDatabase : public QObject, private PanelTest::DatabaseFixtur
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<Db::Database> m_holder;
+    std::optional<TestSupport::FailingDatabase> m_failing;
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
@@ -78,18 +80,8 @@ class TestUnreadableDatabase : public QObject, private PanelTest::DatabaseFixtur
 
     void makeFail(Failure failure)
     {
-        const QString file = Globals::database()->path();
-        switch (failure) {
-        case Failure::Locked:
-            // Another program in the middle of writing.
-            m_holder = Db::Database::open(file, TestSupport::TestDatabase::key());
-            QVERIFY(m_holder);
-            QVERIFY(m_holder->execute(QStringLiteral("BEGIN EXCLUSIVE")));
-            break;
-        case Failure::Truncated:
-            QVERIFY(QFile::resize(file, 0));
-            break;
-        }
+        m_failing.emplace(failure, Globals::database()->path());
+        QVERIFY(m_failing->isActive());
     }
 
     // What the planner sees of the roster: caption, title, every cell, every
@@ -126,10 +118,31 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        m_holder.reset();
+        m_failing.reset();
         QCOMPARE(FileDialogs::pendingAnswers(), 0);
         closeDatabase();
         Messages::clearShown();
+    }
+
+    void startTellsUnreadableDuties_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("locked") << Failure::Locked;
+        QTest::newRow("cut short") << Failure::Truncated;
+    }
+
+    // The main window reads the duties as it comes up: the planner is told
+    // at once when it cannot, and no roster is shown.
+    void startTellsUnreadableDuties()
+    {
+        QFETCH(Failure, failure);
+        makeFail(failure);
+        TestPanel panel;
+        QVERIFY(Keyboard::showActive(panel));
+        QCOMPARE(Messages::shown(),
+                 QStringList{TestSupport::FailingDatabase::readFailure(failure)});
+        QVERIFY(!panel.Lista()->isVisible());
+        QVERIFY(panel.Image1()->isVisible());
     }
 
     void actionStopsAndKeepsRoster_data()
@@ -152,10 +165,7 @@ private Q_SLOTS:
     {
         QFETCH(Step, step);
         QFETCH(Failure, failure);
-        const QString reason =
-            failure == Failure::Locked
-                ? QStringLiteral("Baza danych jest zablokowana przez inny program")
-                : QStringLiteral("Plik bazy danych jest uszkodzony");
+        const QString reason = TestSupport::FailingDatabase::reason(failure);
         // Counts stored for May earlier, which nothing may take away.
         exec(QStringLiteral("INSERT INTO ludzie_last (id_osoba, miesiac, ilosc, data) VALUES "
                             "('1', '2024-05', 7, '2024-05-30')"));
@@ -176,7 +186,7 @@ private Q_SLOTS:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
 
-        QStringList expected{Messages::lines({UnitPeople::ReadFailed, reason})};
+        QStringList expected{TestSupport::FailingDatabase::readFailure(failure)};
         QStringList windows;
         switch (step) {
         case Step::OpenRoster: {
@@ -241,7 +251,7 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(dbFile).size(), 0);
             return;
         }
-        m_holder.reset();
+        m_failing.reset();
         QCOMPARE(TestSupport::storedCountRows(*Globals::database()), stored);
         // Once the lock is gone, the month's counts are those the list shows.
         Messages::clearShown();

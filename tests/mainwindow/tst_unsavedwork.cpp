@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +122,16 @@ QString listRow(const QTreeView &list, qint64 id)
             return name.data().toString() + u'|' + name.siblingAtColumn(2).data().toString();
     }
     return {};
+}
+
+// Every row of the people list as listRow gives it, in the list's order.
+QStringList listRows(const QTreeView &list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.model()->rowCount(); ++i)
+        texts << listRow(
+            list, Module1::IdFromKey(list.model()->index(i, 0).data(Qt::UserRole).toString()));
+    return texts;
 }
 
 } // namespace
@@ -427,15 +438,7 @@ private Q_SLOTS:
         QVERIFY(Keyboard::showActive(panel));
         FileDialogs::setNextFileName(writeRoster(QStringLiteral("maj.swx")));
         QTest::keyClick(&panel, Qt::Key_O, Qt::ControlModifier);
-        const QTreeView &list = *panel.lstLudzie();
-        const auto rows = [&] {
-            QStringList texts;
-            for (int i = 0; i < list.model()->rowCount(); ++i)
-                texts << listRow(
-                    list,
-                    Module1::IdFromKey(list.model()->index(i, 0).data(Qt::UserRole).toString()));
-            return texts;
-        };
+        const auto rows = [&] { return listRows(*panel.lstLudzie()); };
         const QStringList before{"Kowalski Jan|1", "Nowak Adam|4", "Wiśniewski Piotr|1"};
         QCOMPARE(rows(), before);
 
@@ -453,6 +456,47 @@ private Q_SLOTS:
         QVERIFY(Mouse::doubleClickCell(*panel.Lista(), 1, 1));
         QCOMPARE(rows(), before);
         QCOMPARE(panel.Lista()->text(1, 1), QStringLiteral("Kowalski Jan\r\n\r\nNowak Adam"));
+    }
+
+    void countsChangedKeepListOrder_data()
+    {
+        QTest::addColumn<int>("clicks"); // on "Ilość"
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("ascending, Kowalski on day 2's Patrol")
+            << 1 << 2 << 2 << "Kowalski"
+            << QStringList{"Wiśniewski Piotr|1", "Kowalski Jan|2", "Nowak Adam|4"};
+        QTest::newRow("descending, Wiśniewski on day 1's Dyżur")
+            << 2 << 1 << 1 << "Wiśniewski"
+            << QStringList{"Nowak Adam|4", "Wiśniewski Piotr|2", "Kowalski Jan|1"};
+    }
+
+    // The people list sorted by "Ilość" stays sorted when a cell edit changes
+    // a count: the row moves to its place under the sort arrow.
+    void countsChangedKeepListOrder()
+    {
+        QFETCH(int, clicks);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, added);
+        QFETCH(QStringList, sorted);
+        TestPanel panel;
+        QVERIFY(Keyboard::showActive(panel));
+        FileDialogs::setNextFileName(writeRoster(QStringLiteral("maj.swx")));
+        QTest::keyClick(&panel, Qt::Key_O, Qt::ControlModifier);
+        QTreeView &list = *panel.lstLudzie();
+        for (int i = 0; i < clicks; ++i)
+            QVERIFY(Mouse::clickHeader(list, 2));
+
+        panel.cellEditor = [added](CellList &editor) {
+            addThroughPicker(editor, added);
+            QVERIFY(Mouse::click(*editor.ButtonSave()));
+        };
+        QVERIFY(Mouse::doubleClickCell(*panel.Lista(), row, col));
+        QCOMPARE(listRows(list), sorted);
+        QCOMPARE(list.header()->sortIndicatorSection(), 2);
     }
 
     // A person deleted from the database after the roster was opened: the

@@ -207,7 +207,7 @@ private Q_SLOTS:
             failing.emplace(kind, db().path());
             QVERIFY(failing->isActive());
         };
-        const QStringList reason{TestSupport::FailingDatabase::reason(kind)};
+        const QStringList told{TestSupport::FailingDatabase::readFailure(kind)};
         // The save of a window left open, once the database can be read again.
         std::function<void()> saveAfterwards;
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
                                                             : SelectItem::Duties);
             fail();
             QCOMPARE(Modal::windowsComingUp([&] { picker.Show(); }), QStringList());
-            QCOMPARE(Messages::shown(), reason);
+            QCOMPARE(Messages::shown(), told);
             QVERIFY(picker.Result().isEmpty());
             break;
         }
@@ -233,7 +233,7 @@ private Q_SLOTS:
             fail();
             QVERIFY(Mouse::clickRow(*window.tvKat()->tree(),
                                     window.tvKat()->Nodes().Item(Module1::KeyFromId(m_beta))));
-            QCOMPARE(Messages::shown(), reason);
+            QCOMPARE(Messages::shown(), told);
             QCOMPARE(MasterDataTest::column(window.lista(), 0), people);
             QCOMPARE(window.tvKat()->SelectedItem()->text(0), QStringLiteral("Wszystkie"));
             break;
@@ -247,7 +247,7 @@ private Q_SLOTS:
             QTest::keyClick(window.lista(), Qt::Key_A, Qt::ControlModifier);
             fail();
             QVERIFY(Mouse::click(*window.findChild<BlueCommand *>(QStringLiteral("ButtonOK"))));
-            QCOMPARE(Messages::shown(), reason);
+            QCOMPARE(Messages::shown(), told);
             QVERIFY(window.isVisible());
             QVERIFY(picker.Result().isEmpty());
             break;
@@ -261,7 +261,7 @@ private Q_SLOTS:
                                                        window.lista()->topLevelItem(0)));
                      }),
                      QStringList());
-            QCOMPARE(Messages::shown(), reason);
+            QCOMPARE(Messages::shown(), told);
             break;
         }
         case Action::AbsencesOfAnotherMonth: {
@@ -274,7 +274,7 @@ private Q_SLOTS:
             QCOMPARE(absences.size(), 1);
             fail();
             nextMonth(editor, "poleMonth");
-            QCOMPARE(Messages::shown(), reason);
+            QCOMPARE(Messages::shown(), told);
             QCOMPARE(texts(*editor.absenceList()), absences);
             QCOMPARE(monthOf(editor, "poleMonth"), QDate(2024, 5, 1));
             break;
@@ -295,7 +295,7 @@ private Q_SLOTS:
                                                       : QStringLiteral("grafik")));
                      }),
                      QStringList());
-            QCOMPARE(Messages::shown(), reason);
+            QCOMPARE(Messages::shown(), told);
             break;
         }
         case Action::CountsOfAnotherMonth:
@@ -309,7 +309,7 @@ private Q_SLOTS:
                 nextMonth(*window, "poleData");
             else // refused: the list goes back to the group shown
                 Mouse::chooseEntry(*window->groups(), QStringLiteral("Beta"));
-            QCOMPARE(Messages::shown(), reason);
+            QCOMPARE(Messages::shown(), told);
             QCOMPARE(texts(*window->lista()), grid);
             QCOMPARE(monthOf(*window, "poleData"), QDate(2024, 5, 1));
             QCOMPARE(window->groups()->currentText(), QStringLiteral("(Wszystkie)"));
@@ -326,7 +326,7 @@ private Q_SLOTS:
             QVERIFY(grid.contains(QStringLiteral("Dyżur")));
             fail();
             nextMonth(*window, "poleData");
-            QCOMPARE(Messages::shown(), reason);
+            QCOMPARE(Messages::shown(), told);
             QCOMPARE(texts(*window->lista()), grid);
             QCOMPARE(monthOf(*window, "poleData"), QDate(2024, 5, 1));
             QCOMPARE(window->month(), QDate(2024, 5, 1));
@@ -339,7 +339,7 @@ private Q_SLOTS:
             fail();
             Opcje dialog;
             QCOMPARE(Modal::windowsComingUp([&] { dialog.exec(); }), QStringList());
-            QCOMPARE(Messages::shown(), reason);
+            QCOMPARE(Messages::shown(), told);
             break;
         }
         }

@@ -1,9 +1,11 @@
 #include "MasterDataFixture.h"
 #include "masterdata/Copy.h"
+#include "masterdata/LastDane.h"
 #include "masterdata/Ludzie_item.h"
 #include "masterdata/Sluzby_item.h"
 #include "masterdata/Zwolnienia_item.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/TextPlace.h"
 
 #include <QDateEdit>
@@ -12,6 +14,14 @@
 #include <QTimeEdit>
 
 #include <memory>
+
+namespace {
+
+enum class Editor { Absence, Duty, Counts };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Editor)
 
 // An editor that has just opened takes what the planner types in its first
 // field, and Tab walks the fields in the order they are drawn.
@@ -71,42 +81,67 @@ private Q_SLOTS:
     // typed next replaces it, as in the month boxes.
     void clickAndType_data()
     {
-        QTest::addColumn<bool>("absence"); // else the duty editor
+        QTest::addColumn<Editor>("editor");
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("clicked"); // text position
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("day of the first day") << true << "poleData0" << 1 << "05"
+        QTest::newRow("day of the first day") << Editor::Absence << "poleData0" << 1 << "05"
                                               << "05.05.2024";
-        QTest::newRow("month of the last day") << true << "poleData1" << 3 << "07"
+        QTest::newRow("month of the last day") << Editor::Absence << "poleData1" << 3 << "07"
                                                << "20.07.2024";
-        QTest::newRow("year of the first day") << true << "poleData0" << 8 << "2025"
+        QTest::newRow("year of the first day") << Editor::Absence << "poleData0" << 8 << "2025"
                                                << "10.05.2025";
-        QTest::newRow("hour of the start") << false << "poleData" << 0 << "07"
+        QTest::newRow("hour of the start") << Editor::Duty << "poleData" << 0 << "07"
                                            << "07:00";
-        QTest::newRow("minutes of the start") << false << "poleData" << 4 << "45"
+        QTest::newRow("minutes of the start") << Editor::Duty << "poleData" << 4 << "45"
                                               << "12:45";
+        QTest::newRow("day of a carried-over count") << Editor::Counts << "visData" << 1 << "05"
+                                                     << "05.05.2024 08:00";
+        QTest::newRow("hour of a carried-over count") << Editor::Counts << "visData" << 12 << "19"
+                                                      << "20.05.2024 19:00";
     }
 
     void clickAndType()
     {
-        QFETCH(bool, absence);
+        QFETCH(Editor, editor);
         QFETCH(QString, box);
         QFETCH(int, clicked);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        std::unique_ptr<QDialog> editor;
-        if (absence) {
+        std::unique_ptr<QDialog> window;
+        switch (editor) {
+        case Editor::Absence: {
             auto *dates = new Zwolnienia_item;
             dates->setPeriod(QDate(2024, 5, 10), QDate(2024, 5, 20));
-            editor.reset(dates);
-        } else {
+            window.reset(dates);
+            break;
+        }
+        case Editor::Duty: {
             auto *duty = new Sluzby_item;
             duty->SetNew();
-            editor.reset(duty);
+            window.reset(duty);
+            break;
         }
-        QVERIFY(Keyboard::showActive(*editor));
-        auto *line = MasterDataTest::field<QDateTimeEdit>(*editor, qPrintable(box))
+        case Editor::Counts: {
+            // Its date editor stands on the first row, the one person's.
+            const qint64 group =
+                TestSupport::insert(db(), QStringLiteral("INSERT INTO grupy (nazwa) VALUES ('A')"));
+            const qint64 person = TestSupport::insert(
+                db(), QStringLiteral("INSERT INTO ludzie (id_grupa, nazwisko) VALUES (?, 'Nowak')"),
+                {QString::number(group)});
+            TestSupport::insert(db(),
+                                QStringLiteral("INSERT INTO ludzie_last (id_osoba, miesiac, "
+                                               "ilosc, data) VALUES (?, '2024-05', 3, ?)"),
+                                {QString::number(person), QStringLiteral("2024-05-20 08:00:00")});
+            auto *counts = new LastDane;
+            counts->setMonth(QDate(2024, 5, 1));
+            window.reset(counts);
+            break;
+        }
+        }
+        QVERIFY(Keyboard::showActive(*window));
+        auto *line = MasterDataTest::field<QDateTimeEdit>(*window, qPrintable(box))
                          ->findChild<QLineEdit *>();
         QTest::mouseClick(line, Qt::LeftButton, {}, TestSupport::placeOfText(line, clicked));
         Keyboard::type(typed);

@@ -13,7 +13,8 @@ namespace TestSupport {
 // The database file at path failing every read of the program while the
 // object lives: another program holds it locked (a second connection inside
 // BEGIN EXCLUSIVE, let go with the object), or the file is cut to nothing
-// (for good). reason() is what the planner then reads.
+// (for good). reason() is the database's reason; readFailure() what the
+// planner reads when a window cannot read what it shows.
 class FailingDatabase
 {
 public:
@@ -38,6 +39,10 @@ public:
         return kind == Kind::Locked
                    ? QStringLiteral("Baza danych jest zablokowana przez inny program")
                    : QStringLiteral("Plik bazy danych jest uszkodzony");
+    }
+    static QString readFailure(Kind kind)
+    {
+        return QStringLiteral("Nie udało się odczytać danych z bazy danych.\r\n") + reason(kind);
     }
 
 private:
