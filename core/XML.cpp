@@ -35,16 +35,16 @@ std::unique_ptr<Xml::Document> CreateScheduleDocument(const QDate &month)
 Xml::Node AddDayNode(Xml::Document &document, int day)
 {
     Xml::Node dayElement = AddElement(document.documentElement(), QStringLiteral("Dzien"));
-    dayElement.appendAttribute("Id", day);
+    dayElement.setAttribute("Id", day);
     return dayElement;
 }
 
 Xml::Node AddDutyNode(Xml::Node dayElement, const QString &name, qint64 id, const QString &position)
 {
     Xml::Node duty = AddElement(dayElement, QStringLiteral("Sluzba"));
-    duty.appendAttribute("Id", id);
-    duty.appendAttribute("Name", name);
-    duty.appendAttribute("Position", position);
+    duty.setAttribute("Id", id);
+    duty.setAttribute("Name", name);
+    duty.setAttribute("Position", position);
     return duty;
 }
 
@@ -53,7 +53,7 @@ Xml::Node AddPersonNode(Xml::Node dutyElement, const QString &text, qint64 id)
     Xml::Node person = AddElement(dutyElement, QStringLiteral("Osoba"));
     if (!person)
         return person;
-    person.appendAttribute("Id", id);
+    person.setAttribute("Id", id);
     // The new Osoba is in no namespace (AddElement saw to it), so its child
     // needs no look up the tree: a cell may take a whole unit at once.
     Xml::Node surname = person.appendElement(QStringLiteral("Nazwisko"));

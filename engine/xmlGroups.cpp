@@ -487,14 +487,13 @@ void xmlGroups::writeExclusions(Xml::Node parent) const
     Xml::Node exclusions = parent.appendElement(QStringLiteral("Exclusions"));
     for (const ExclusionDay &logged : m_exclusions) {
         Xml::Node day = XML::AddElement(exclusions, QStringLiteral("Day"));
-        day.appendAttribute("Id", logged.day);
+        day.setAttribute("Id", logged.day);
         for (const Excluded &excluded : logged.items) {
             Xml::Node item = XML::AddElement(day, QStringLiteral("Item"));
-            item.appendAttribute("Id",
-                                 QString::number(excluded.id) + (excluded.group ? u'G' : u'P'));
-            item.appendAttribute("Date1", DateTimeText::dateText(excluded.date1));
-            item.appendAttribute("Date2", DateTimeText::dateText(excluded.date2));
-            item.appendAttribute("Kind", QStringLiteral("Zw"));
+            item.setAttribute("Id", QString::number(excluded.id) + (excluded.group ? u'G' : u'P'));
+            item.setAttribute("Date1", DateTimeText::dateText(excluded.date1));
+            item.setAttribute("Date2", DateTimeText::dateText(excluded.date2));
+            item.setAttribute("Kind", QStringLiteral("Zw"));
         }
     }
 }
@@ -512,44 +511,44 @@ const Xml::Document &xmlGroups::xmlDocument()
     const Xml::Node groups = root.firstChildElement(QStringLiteral("Groups"));
     for (const Group &group : m_groups) {
         Xml::Node groupNode = XML::AddElement(groups, QStringLiteral("Group"));
-        groupNode.appendAttribute("Id", group.id);
-        groupNode.appendAttribute("Name", group.name);
-        groupNode.appendAttribute("Count", group.count);
-        groupNode.appendAttribute("RulesBroken", 0);
-        groupNode.appendAttribute("Ilosc", group.ilosc);
+        groupNode.setAttribute("Id", group.id);
+        groupNode.setAttribute("Name", group.name);
+        groupNode.setAttribute("Count", group.count);
+        groupNode.setAttribute("RulesBroken", 0);
+        groupNode.setAttribute("Ilosc", group.ilosc);
         const Xml::Node badDays = XML::AddElement(groupNode, QStringLiteral("BadDays"));
         for (const BadDay &bad : group.badDays) {
             Xml::Node item = XML::AddElement(badDays, QStringLiteral("Item"));
-            item.appendAttribute("Day", bad.day);
-            item.appendAttribute("Service", bad.service);
-            item.appendAttribute("Number", bad.number);
+            item.setAttribute("Day", bad.day);
+            item.setAttribute("Service", bad.service);
+            item.setAttribute("Number", bad.number);
         }
         for (const Person &person : group.persons) {
             Xml::Node item = XML::AddElement(groupNode, QStringLiteral("Item"));
-            item.appendAttribute("Id", person.id);
-            item.appendAttribute("Name", person.name);
-            item.appendAttribute("Count", person.count);
-            item.appendAttribute("CountAtStar", person.countAtStar);
-            item.appendAttribute("Date", DateTimeText::format(person.date));
-            item.appendAttribute("Sex", person.sex);
-            item.appendAttribute("Przywilej", person.przywilej);
+            item.setAttribute("Id", person.id);
+            item.setAttribute("Name", person.name);
+            item.setAttribute("Count", person.count);
+            item.setAttribute("CountAtStar", person.countAtStar);
+            item.setAttribute("Date", DateTimeText::format(person.date));
+            item.setAttribute("Sex", person.sex);
+            item.setAttribute("Przywilej", person.przywilej);
             const Xml::Node zwolnienia = XML::AddElement(item, QStringLiteral("Zwolnienia"));
             for (const Absence &absence : person.zwolnienia) {
                 Xml::Node absenceNode = XML::AddElement(zwolnienia, QStringLiteral("Item"));
-                absenceNode.appendAttribute("Id", absence.id);
-                absenceNode.appendAttribute("Date1", DateTimeText::dateText(absence.date1));
-                absenceNode.appendAttribute("Date2", DateTimeText::dateText(absence.date2));
-                absenceNode.appendAttribute("Kind", absence.kind);
+                absenceNode.setAttribute("Id", absence.id);
+                absenceNode.setAttribute("Date1", DateTimeText::dateText(absence.date1));
+                absenceNode.setAttribute("Date2", DateTimeText::dateText(absence.date2));
+                absenceNode.setAttribute("Kind", absence.kind);
             }
         }
     }
     const Xml::Node daysTable = root.firstChildElement(QStringLiteral("DaysTable"));
     for (const Day &table : m_days) {
         Xml::Node day = XML::AddElement(daysTable, QStringLiteral("Day"));
-        day.appendAttribute("Number", table.number);
+        day.setAttribute("Number", table.number);
         for (qint64 groupId : table.items) {
             Xml::Node item = XML::AddElement(day, QStringLiteral("Item"));
-            item.appendAttribute("Id", groupId);
+            item.setAttribute("Id", groupId);
         }
     }
     writeExclusions(root);

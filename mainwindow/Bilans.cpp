@@ -49,9 +49,6 @@ struct PersonLine
     int group = -1;    // in Reading::groups
     QString name;      // nazwisko, " ", imie
     QString groupName; // or "(brak grupy)"
-    // Made when a mode first shows them.
-    QString withGroup; // name, " - grupa ", group
-    QString ofGroup;   // name, ", grupa ", group
 };
 
 // The places of one duty on one day, under one Sluzba of the roster.
@@ -60,9 +57,6 @@ struct Slot
     QString day; // without leading zeros
     QString dutyId;
     QString dutyText; // name, " - od ", start, " przez ", hours, " h"
-    // Made when a mode first shows them.
-    QString dayLine; // "dzień ", day, ", ", duty
-    QString dayLeaf; // "dzień ", day
 };
 
 struct Place
@@ -76,26 +70,6 @@ QString numberText(const QString &text)
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     return ok ? QString::number(n) : text;
-}
-
-// The parts as one text, made in one piece.
-QString joined(std::initializer_list<QStringView> parts)
-{
-    qsizetype size = 0;
-    for (const QStringView part : parts)
-        size += part.size();
-    QString text(size, Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const QStringView part : parts)
-        out = std::copy(part.begin(), part.end(), out);
-    return text;
-}
-
-const QString &made(QString &text, const auto &make)
-{
-    if (text.isNull())
-        text = make();
-    return text;
 }
 
 } // namespace
@@ -119,8 +93,8 @@ struct Bilans::Reading
         Db::Cursor rows(*Globals::database(),
                         QStringLiteral("SELECT id, nazwa, od, okres FROM sluzby"));
         while (rows.next())
-            duties.insert(rows.integer(0), joined({rows.text(1), u" - od ", rows.text(2),
-                                                   u" przez ", rows.text(3), u" h"}));
+            duties.insert(rows.integer(0), QStringLiteral("%1 - od %2 przez %3 h")
+                                               .arg(rows.text(1), rows.text(2), rows.text(3)));
         if (rows.failed()) {
             Messages::critical(Messages::readFailure(Globals::database()->errorString()));
             return nullptr;
@@ -303,7 +277,7 @@ void Bilans::BuildBilansTree(int mode)
 {
     BilansModel::Tree tree;
     if (m_reading) {
-        Reading &reading = *m_reading;
+        const Reading &reading = *m_reading;
         const qsizetype places = qsizetype(reading.places.size());
         tree.reserve(2 * places + 256, places + qsizetype(reading.slots.size()) + 256);
         // A person's node in modes 0 and 1; the numbers of its text and id
@@ -326,17 +300,15 @@ void Bilans::BuildBilansTree(int mode)
         int line = -1;
         int topNode = -1;
         for (const Place &place : reading.places) {
-            PersonLine &person = reading.people[size_t(place.person)];
+            const PersonLine &person = reading.people[size_t(place.person)];
             if (place.slot != slotNumber) {
                 // The places of one duty on one day follow one another.
                 slotNumber = place.slot;
-                Slot &slot = reading.slots[size_t(slotNumber)];
+                const Slot &slot = reading.slots[size_t(slotNumber)];
                 switch (mode) {
                 case 0:
                 case 1:
-                    line = tree.text(made(slot.dayLine, [&] {
-                        return joined({u"dzień ", slot.day, u", ", slot.dutyText});
-                    }));
+                    line = tree.text(QStringLiteral("dzień %1, %2").arg(slot.day, slot.dutyText));
                     break;
                 case 2:
                     line = tree.text(slot.dutyText);
@@ -349,9 +321,7 @@ void Bilans::BuildBilansTree(int mode)
                     });
                     break;
                 case 3:
-                    line = tree.text(made(slot.dayLeaf, [&] {
-                        return joined({u"dzień ", slot.day});
-                    }));
+                    line = tree.text(QStringLiteral("dzień ") + slot.day);
                     topNode = top(u'S', slot.dutyId, [&] { return slot.dutyText; });
                     break;
                 default:
@@ -375,9 +345,8 @@ void Bilans::BuildBilansTree(int mode)
             case 1: {
                 int &node = personNode[size_t(place.person)];
                 if (node < 0) {
-                    const QString &text = made(person.withGroup, [&] {
-                        return joined({person.name, u" - grupa ", person.groupName});
-                    });
+                    const QString text =
+                        QStringLiteral("%1 - grupa %2").arg(person.name, person.groupName);
                     node = tree.add(-1, tree.text(text), Picture::Person,
                                     {u'P', tree.text(person.id)}, BilansModel::Counted);
                 }
@@ -391,9 +360,8 @@ void Bilans::BuildBilansTree(int mode)
                     // The same text and key under every day or duty.
                     auto &[text, id] = personTexts[size_t(place.person)];
                     if (text < 0) {
-                        text = tree.text(made(person.ofGroup, [&] {
-                            return joined({person.name, u", grupa ", person.groupName});
-                        }));
+                        text = tree.text(
+                            QStringLiteral("%1, grupa %2").arg(person.name, person.groupName));
                         id = tree.text(person.id);
                     }
                     node = underTop.insert({topNode, place.person},

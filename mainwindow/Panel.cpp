@@ -31,7 +31,6 @@
 #include "masterdata/Sluzby.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/text/WholeNumber.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QAction>
@@ -813,7 +812,7 @@ void Panel::sortList(int column, Qt::SortOrder order)
 void Panel::addRow(qint64 id, const QString &name, const QString &group, qint64 count,
                    const QString &lastDate)
 {
-    m_people->appendRow({id, {name, group, WholeNumber::text(count)}, lastDate});
+    m_people->appendRow({id, {name, group, QString::number(count)}, lastDate});
 }
 
 void Panel::sortRows()

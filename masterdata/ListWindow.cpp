@@ -205,7 +205,7 @@ void ListWindow::addRow(qint64 id, const QStringList &texts, bool select)
     m_lista->addTopLevelItem(row);
     updateUniformHeights();
     if (m_sorted)
-        resort(row);
+        resort();
     if (select) {
         m_lista->setCurrentItem(row);
         m_lista->clearSelection();
@@ -311,7 +311,7 @@ void ListWindow::rewriteSelectedRow(const QStringList &texts)
         ++m_oddRows;
     updateUniformHeights();
     if (m_sorted)
-        resort(row);
+        resort();
 }
 
 void ListWindow::editSelected()
@@ -449,7 +449,7 @@ void ListWindow::sortByColumn(int column)
     resort();
 }
 
-void ListWindow::resort(QTreeWidgetItem *moved)
+void ListWindow::resort()
 {
     m_lista->header()->setSortIndicatorShown(true);
     m_lista->header()->setSortIndicator(m_sortColumn, m_sortOrder);
@@ -458,29 +458,9 @@ void ListWindow::resort(QTreeWidgetItem *moved)
     for (int i = 0; i < m_lista->topLevelItemCount(); ++i)
         rows.append(m_lista->topLevelItem(i));
     const bool descending = m_sortOrder == Qt::DescendingOrder;
-    const qsizetype from = moved ? rows.indexOf(moved) : -1;
-    if (from >= 0) {
-        // The other rows stand sorted: the moved one goes after the rows that
-        // come before its text and, among rows of its text, where it stood.
-        rows.removeAt(from);
-        const QString text = moved->text(m_sortColumn);
-        const auto before = [&](const QString &a, const QString &b) {
-            const int order = PolishTreeItem::compare(a, b);
-            return descending ? order > 0 : order < 0;
-        };
-        const auto first = std::partition_point(rows.cbegin(), rows.cend(), [&](auto *row) {
-            return before(row->text(m_sortColumn), text);
-        });
-        const auto last = std::partition_point(
-            first, rows.cend(), [&](auto *row) { return !before(text, row->text(m_sortColumn)); });
-        const qsizetype to =
-            std::clamp(from, qsizetype(first - rows.cbegin()), qsizetype(last - rows.cbegin()));
-        rows.insert(to, moved);
-    } else {
-        // The order by sort keys, rows of equal texts in their present order,
-        // as the list's own stable sort would leave them.
-        PolishTreeItem::sortByText(rows, m_sortColumn, m_sortOrder);
-    }
+    // The order by sort keys, rows of equal texts in their present order, as
+    // the list's own stable sort would leave them.
+    PolishTreeItem::sortByText(rows, m_sortColumn, m_sortOrder);
     // The list sorts by those places, in either direction.
     for (qsizetype i = 0; i < rows.size(); ++i)
         static_cast<ListRow *>(rows[i])->place = descending ? rows.size() - 1 - i : i;

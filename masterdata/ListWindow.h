@@ -89,9 +89,8 @@ private:
     // The selected rows in list order.
     QList<QTreeWidgetItem *> selectedRows() const;
     void listDoubleClicked();
-    // Sorts the list by the user's column; with moved, the one row whose
-    // text changed in a list sorted otherwise.
-    void resort(QTreeWidgetItem *moved = nullptr);
+    // Sorts the list by the user's column.
+    void resort();
     // Takes the rows out of the list and deletes them.
     void removeRows(const QList<QTreeWidgetItem *> &rows);
     // Whether a row of these texts needs a height of its own.

@@ -132,19 +132,9 @@ void FlexGrid::setRows(int count)
 {
     count = std::max(0, count);
     const int height = fontMetrics().height() + 2 * TextPadding;
-    while (rows() > count) {
-        m_cells.removeLast();
-        m_rowHeights.removeLast();
-        if (m_growSince.takeLast() != NotGrowing)
-            --m_growingRows;
-        m_rowsFitted.removeLast();
-    }
-    while (rows() < count) {
-        m_cells.append(QList<Cell>(cols()));
-        m_rowHeights.append(height);
-        m_growSince.append(NotGrowing);
-        m_rowsFitted.append(int(m_fits.size()));
-    }
+    m_cells.resize(count, QList<Cell>(cols()));
+    m_rowHeights.resize(count, height);
+    m_growing.resize(count, false);
     m_row = std::clamp(m_row, 0, std::max(0, rows() - 1));
     m_topRow = std::clamp(m_topRow, m_fixedRows, std::max(m_fixedRows, rows() - 1));
     updateScrollBars();
@@ -154,9 +144,6 @@ void FlexGrid::setRows(int count)
 void FlexGrid::setCols(int count)
 {
     count = std::max(0, count);
-    // The texts of the columns cut off count for the rows not measured yet.
-    if (count < cols() && anyRowPending())
-        growAllRows();
     m_colWidths.resize(count, DefaultColWidth);
     m_colData.resize(count, 0);
     m_colAlignments.resize(count, DefaultAlignment);
@@ -201,15 +188,13 @@ void FlexGrid::setColWidth(int col, int width)
 
 int FlexGrid::rowHeight(int row) const
 {
-    return row >= 0 && row < rows() ? grownHeight(row) : 0;
+    return row >= 0 && row < rows() ? m_rowHeights[row] : 0;
 }
 
 void FlexGrid::setRowHeight(int row, int height)
 {
     if (row < 0 || row >= rows())
         return;
-    // What the row grew to before is replaced, not what it grows to later.
-    grownHeight(row);
     m_rowHeights[row] = std::max(0, height);
     updateScrollBars();
     viewport()->update();
@@ -239,9 +224,6 @@ void FlexGrid::setText(int row, int col, const QString &text)
         return;
     Cell &cell = m_cells[row][col];
     if (cell.text != text) {
-        // The row grows to the old text for the columns fitted before.
-        if (m_rowsFitted.at(row) < m_fits.size())
-            grownHeight(row);
         cell.text = text;
         cell.height = -1;
     }
@@ -284,8 +266,6 @@ void FlexGrid::addItem(const QString &text)
 
 void FlexGrid::clear()
 {
-    if (anyRowPending())
-        growAllRows();
     for (auto &cells : m_cells)
         for (auto &cell : cells)
             cell = Cell();
@@ -330,86 +310,27 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor &color)
 
 int FlexGrid::textHeight(int row, int col) const
 {
-    if (!valid(row, col))
+    if (!valid(row, col) || m_cells[row][col].text.isEmpty())
         return 0;
-    return cellHeight(m_cells[row][col], std::max(1, colWidth(col) - 2 * TextPadding), font(),
-                      m_wordWrap, m_layoutGeneration);
-}
-
-int FlexGrid::cellHeight(const Cell &cell, int width, const QFont &font, bool wordWrap,
-                         int generation) const
-{
-    if (cell.text.isEmpty())
-        return 0;
-    if (cell.height >= 0 && cell.heightWidth == width && cell.heightGeneration == generation)
+    const Cell &cell = m_cells[row][col];
+    const int width = std::max(1, colWidth(col) - 2 * TextPadding);
+    if (cell.height >= 0 && cell.heightWidth == width &&
+        cell.heightGeneration == m_layoutGeneration)
         return cell.height;
     QString shown = ShownText::cut(cell.text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QRect needed = QFontMetrics(font).boundingRect(
-        QRect(0, 0, width, 100000), wordWrap ? int(Qt::TextWordWrap) : 0, shown);
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, width, 100000),
+                                                    m_wordWrap ? int(Qt::TextWordWrap) : 0, shown);
     cell.height = needed.height() + 2 + 2;
     cell.heightWidth = width;
-    cell.heightGeneration = generation;
+    cell.heightGeneration = m_layoutGeneration;
     return cell.height;
-}
-
-int FlexGrid::grownHeight(int row) const
-{
-    const int fits = int(m_fits.size());
-    const int fitted = m_rowsFitted.at(row);
-    if (fitted < fits) {
-        int height = m_rowHeights.at(row);
-        for (int i = std::max(fitted, m_growSince.at(row)); i < fits; ++i) {
-            const Fit &fit = m_fits.at(i);
-            const FitContext &context = m_fitContexts.at(fit.context);
-            height =
-                std::max(height, cellHeight(m_cells.at(row).at(fit.col),
-                                            std::max(1, fit.width - 2 * TextPadding), context.font,
-                                            context.wordWrap, context.generation));
-        }
-        m_rowHeights[row] = height;
-        m_rowsFitted[row] = fits;
-    }
-    return m_rowHeights.at(row);
-}
-
-void FlexGrid::growAllRows() const
-{
-    // Most grids never grow a row: nothing to look at.
-    if (m_fits.isEmpty())
-        return;
-    for (int r = 0; r < rows(); ++r)
-        grownHeight(r);
-}
-
-bool FlexGrid::anyRowPending() const
-{
-    const int fits = int(m_fits.size());
-    for (int r = 0; r < rows(); ++r) {
-        if (std::max(m_rowsFitted.at(r), m_growSince.at(r)) < fits)
-            return true;
-    }
-    return false;
 }
 
 void FlexGrid::growRowsToText(int firstRow)
 {
-    // Fittings every row has been measured against are done with.
-    if (!anyRowPending()) {
-        m_fits.clear();
-        m_fitContexts.clear();
-        m_rowsFitted.fill(0);
-        for (int &since : m_growSince) {
-            if (since != NotGrowing)
-                since = 0;
-        }
-    }
-    for (int r = std::max(0, firstRow); r < rows(); ++r) {
-        if (m_growSince[r] == NotGrowing) {
-            m_growSince[r] = int(m_fits.size());
-            ++m_growingRows;
-        }
-    }
+    for (int r = std::max(0, firstRow); r < rows(); ++r)
+        m_growing[r] = true;
     // Every column fits again: a text laid out before costs nothing.
     m_colsFitted.fill(false);
     fitShownColumns();
@@ -432,21 +353,21 @@ QList<QPair<int, int>> FlexGrid::shownCols() const
 
 void FlexGrid::fitShownColumns()
 {
-    // A grid whose rows keep their heights has nothing to fit.
-    if (m_growingRows == 0)
-        return;
-    bool fitted = false;
+    bool grown = false;
     for (const auto &[c, x] : shownCols()) {
         if (m_colsFitted[c])
             continue;
         m_colsFitted[c] = true;
-        if (m_fitContexts.isEmpty() || m_fitContexts.last().generation != m_layoutGeneration)
-            m_fitContexts.append({font(), m_wordWrap, m_layoutGeneration});
-        m_fits.append({c, m_colWidths[c], int(m_fitContexts.size()) - 1});
-        fitted = true;
+        for (int r = 0; r < rows(); ++r) {
+            const int needed = m_growing[r] ? textHeight(r, c) : 0;
+            if (needed > m_rowHeights[r]) {
+                m_rowHeights[r] = needed;
+                grown = true;
+            }
+        }
     }
     // The last rows decide how far the grid scrolls.
-    if (fitted)
+    if (grown)
         updateScrollBars();
 }
 
@@ -467,8 +388,7 @@ void FlexGrid::setWordWrap(bool on)
 
 int FlexGrid::lastTopRow() const
 {
-    return maxFirst(
-        rows(), [this](int r) { return grownHeight(r); }, m_fixedRows, viewport()->height());
+    return maxFirst(rows(), sizesOf(m_rowHeights), m_fixedRows, viewport()->height());
 }
 
 QRect FlexGrid::cellRect(int row, int col) const
@@ -476,18 +396,16 @@ QRect FlexGrid::cellRect(int row, int col) const
     if (!valid(row, col))
         return {};
     const int x = edgeOf(cols(), sizesOf(m_colWidths), m_fixedCols, m_leftCol, col);
-    const int y = edgeOf(
-        rows(), [this](int r) { return grownHeight(r); }, m_fixedRows, m_topRow, row);
+    const int y = edgeOf(rows(), sizesOf(m_rowHeights), m_fixedRows, m_topRow, row);
     if (x < 0 || y < 0)
         return {};
-    return QRect(x, y, m_colWidths[col], grownHeight(row));
+    return QRect(x, y, m_colWidths[col], m_rowHeights[row]);
 }
 
 QPoint FlexGrid::cellAt(const QPoint &pos) const
 {
     const int col = indexAt(cols(), sizesOf(m_colWidths), m_fixedCols, m_leftCol, pos.x());
-    const int row = indexAt(
-        rows(), [this](int r) { return grownHeight(r); }, m_fixedRows, m_topRow, pos.y());
+    const int row = indexAt(rows(), sizesOf(m_rowHeights), m_fixedRows, m_topRow, pos.y());
     if (col < 0 || row < 0)
         return QPoint(-1, -1);
     return QPoint(col, row);
@@ -523,7 +441,6 @@ void FlexGrid::setBackColorBkg(const QColor &color)
 
 FlexGridGeometry FlexGrid::layout() const
 {
-    growAllRows();
     FlexGridGeometry g;
     g.colWidths = m_colWidths;
     g.rowHeights = m_rowHeights;
@@ -542,11 +459,8 @@ FlexGrid::State FlexGrid::saveState() const
     s.rowHeights = m_rowHeights;
     s.colData = m_colData;
     s.colAlignments = m_colAlignments;
-    s.growSince = m_growSince;
-    s.rowsFitted = m_rowsFitted;
+    s.growing = m_growing;
     s.colsFitted = m_colsFitted;
-    s.fits = m_fits;
-    s.fitContexts = m_fitContexts;
     s.row = m_row;
     s.col = m_col;
     s.topRow = m_topRow;
@@ -561,13 +475,8 @@ void FlexGrid::restoreState(const State &state)
     m_rowHeights = state.rowHeights;
     m_colData = state.colData;
     m_colAlignments = state.colAlignments;
-    m_growSince = state.growSince;
-    m_growingRows = int(std::count_if(m_growSince.cbegin(), m_growSince.cend(),
-                                      [](int since) { return since != NotGrowing; }));
-    m_rowsFitted = state.rowsFitted;
+    m_growing = state.growing;
     m_colsFitted = state.colsFitted;
-    m_fits = state.fits;
-    m_fitContexts = state.fitContexts;
     m_row = state.row;
     m_col = state.col;
     m_topRow = state.topRow;
@@ -662,7 +571,7 @@ void FlexGrid::paintEvent(QPaintEvent *)
         if (r >= m_fixedRows && r < m_topRow)
             continue;
         shownRows.append({r, bottom});
-        bottom += grownHeight(r);
+        bottom += m_rowHeights[r];
     }
     const QList<QPair<int, int>> cols = shownCols();
     // The cells cover all but what lies right of and below them.
@@ -736,7 +645,6 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
     if (row < m_topRow)
         setTopRow(row);
     else if (cellRect(row, col).bottom() > viewport()->height())
-        setTopRow(std::max(m_topRow + 1, maxFirst(
-                                             row + 1, [this](int r) { return grownHeight(r); },
-                                             m_fixedRows, viewport()->height())));
+        setTopRow(std::max(m_topRow + 1, maxFirst(row + 1, sizesOf(m_rowHeights), m_fixedRows,
+                                                  viewport()->height())));
 }

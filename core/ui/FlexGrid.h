@@ -2,14 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
-#include <QFont>
 #include <QList>
 #include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-
-#include <limits>
 
 // Where the cells of a grid with fixed leading rows and columns lie in its
 // viewport, in pixels. Plain data so that tests can check layout and
@@ -94,9 +91,8 @@ public:
     int textHeight(int row, int col) const;
     // Grows rows from firstRow on to the height their texts need; rows are
     // never made lower than they are. The columns in view are fitted at once,
-    // the others as they come into view; a row is measured when its height
-    // is first asked for (drawn, scrolled past, read), so that rows nobody
-    // looks at cost nothing. Heights read are those of measuring at once.
+    // the others as they come into view, so that the texts of columns nobody
+    // looks at are not laid out.
     void growRowsToText(int firstRow = 0);
 
     bool wordWrap() const { return m_wordWrap; }
@@ -141,37 +137,14 @@ private:
         mutable int heightWidth = -1;
         mutable int heightGeneration = -1;
     };
-    // How texts were laid out when a column was fitted: a row measured later
-    // is measured as it would have been then.
-    struct FitContext
-    {
-        QFont font;
-        bool wordWrap = false;
-        int generation = 0;
-    };
-    // A column fitted to its texts, at the width it then had.
-    struct Fit
-    {
-        int col = 0;
-        int width = 0;
-        int context = 0;
-    };
-    static constexpr int NotGrowing = std::numeric_limits<int>::max();
 
     bool valid(int row, int col) const;
     void updateScrollBars();
     void paintCell(QPainter &painter, int row, int col, const QRect &rect);
     // The columns in view, fixed ones first, as (index, left edge).
     QList<QPair<int, int>> shownCols() const;
-    // Marks the columns in view not fitted yet as fitted: the growing rows
-    // grow to their texts as they are measured.
+    // Grows the growing rows to the texts of the columns in view not fitted yet.
     void fitShownColumns();
-    int cellHeight(const Cell &cell, int width, const QFont &font, bool wordWrap,
-                   int generation) const;
-    // The row's height, grown first to the fitted columns it has not been measured against.
-    int grownHeight(int row) const;
-    void growAllRows() const;
-    bool anyRowPending() const;
     // The largest top row that still fills the viewport with the rows after it.
     int lastTopRow() const;
     QRect cellRect(int row, int col) const;
@@ -188,28 +161,19 @@ public:
         QList<int> rowHeights;
         QList<qint64> colData;
         QList<Qt::Alignment> colAlignments;
-        QList<int> growSince;
-        QList<int> rowsFitted;
+        QList<bool> growing;
         QList<bool> colsFitted;
-        QList<Fit> fits;
-        QList<FitContext> fitContexts;
         int row = 0, col = 0, topRow = 1, leftCol = 1;
     };
 
 private:
     QList<QList<Cell>> m_cells; // [row][col]
     QList<int> m_colWidths;
-    mutable QList<int> m_rowHeights; // as far as each row has been measured
+    QList<int> m_rowHeights;
     QList<qint64> m_colData;
     QList<Qt::Alignment> m_colAlignments;
-    // Where in m_fits a row began to grow to its texts (growRowsToText), NotGrowing if never.
-    QList<int> m_growSince;
-    int m_growingRows = 0;
-    // How many of m_fits each row has been measured against.
-    mutable QList<int> m_rowsFitted;
-    QList<bool> m_colsFitted; // columns fitted since the last growRowsToText()
-    QList<Fit> m_fits;        // every fitting, in order
-    QList<FitContext> m_fitContexts;
+    QList<bool> m_growing;      // rows that grow to their texts (growRowsToText)
+    QList<bool> m_colsFitted;   // columns fitted since the last growRowsToText()
     int m_layoutGeneration = 0; // a new font or word wrap lays every text out anew
     int m_fixedRows = 1;
     int m_fixedCols = 1;

@@ -17,8 +17,6 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <algorithm>
-
 namespace Db {
 
 namespace {
@@ -221,48 +219,10 @@ bool Database::insertRows(const QString &table, const QStringList &columns,
     QStringList names;
     for (const QString &column : columns)
         names << quote(column);
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                             .arg(quote(table), names.join(QLatin1Char(',')));
-    const QString row = QLatin1Char('(') +
-                        QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                        QLatin1Char(')');
-    // Within the 999 values a statement of every SQLite build takes.
-    const qsizetype perStatement =
-        std::max<qsizetype>(1, 999 / std::max<qsizetype>(1, columns.size()));
-    std::unique_ptr<Statement> full; // prepared once for every full batch
-    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
-        const qsizetype count = std::min(perStatement, rows.size() - first);
-        QVariantList values;
-        values.reserve(count * columns.size());
-        for (qsizetype i = first; i < first + count; ++i) {
-            if (rows.at(i).size() != columns.size()) {
-                setError(
-                    describe(ProgramFault, QStringLiteral("row %1 has %2 values for %3 columns")
-                                               .arg(i)
-                                               .arg(rows.at(i).size())
-                                               .arg(columns.size())));
-                return false;
-            }
-            values += rows.at(i);
-        }
-        std::unique_ptr<Statement> last;
-        Statement *stmt = nullptr;
-        if (count == perStatement && full) {
-            if (!full->rebind(values))
-                return false;
-            stmt = full.get();
-        } else {
-            auto prepared = std::make_unique<Statement>(
-                *this, head + QStringList(count, row).join(QLatin1Char(',')), values);
-            stmt = prepared.get();
-            (count == perStatement ? full : last) = std::move(prepared);
-        }
-        if (!runToEnd(*stmt))
-            return false;
-        for (qint64 id = lastInsertId() - count + 1; insertedIds && id <= lastInsertId(); ++id)
-            insertedIds->append(id);
-    }
-    return true;
+    return executeEach(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quote(table), names.join(QLatin1Char(',')),
+                                QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+                       rows, insertedIds);
 }
 
 bool Database::executeScript(const QString &script)

@@ -55,11 +55,9 @@ public:
     bool executeEach(const QString &sql, const QList<QVariantList> &rows,
                      QList<qint64> *insertedIds = nullptr);
     // Adds the rows (values in the order of columns) to the table, in their
-    // order, many rows a statement: each INSERT of one row would prepare it
-    // anew and update the table's sequence anew. Stops at the first statement
-    // that fails, after the rows before it have been added. With insertedIds,
-    // each row's id is appended: for a table keyed AUTOINCREMENT, where the
-    // rows of one statement take consecutive ids.
+    // order, one prepared INSERT run a row (executeEach): stops at the first
+    // row that fails, after the rows before it have been added, so callers
+    // run it inside a transaction. With insertedIds, each row's id is appended.
     bool insertRows(const QString &table, const QStringList &columns,
                     const QList<QVariantList> &rows, QList<qint64> *insertedIds = nullptr);
     // Runs several ";"-separated statements without values (a schema file).

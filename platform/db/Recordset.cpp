@@ -94,10 +94,7 @@ bool Recordset::load()
 int Recordset::fieldIndex(const QString &field) const
 {
     for (int i = 0; i < int(m_fields.size()); ++i) {
-        // Case folding keeps the length: most names are passed over on it.
-        const QString &name = m_fields.at(i);
-        if (name.size() == field.size() &&
-            (name == field || name.compare(field, Qt::CaseInsensitive) == 0))
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -170,32 +167,6 @@ bool Recordset::flag(const QString &field) const
     return Values::flag(value(field));
 }
 
-int Recordset::findId(int column, qint64 id)
-{
-    auto holds = [&](int row) {
-        const QVariant &v = m_rows[size_t(row)].at(column);
-        return !m_deleted[size_t(row)] && !v.isNull() && v.toLongLong() == id;
-    };
-    if (m_indexColumn == column) {
-        const auto it = m_idIndex.constFind(id);
-        if (it == m_idIndex.constEnd())
-            return -1;
-        if (holds(*it))
-            return *it;
-    }
-    // First use, or the row found was deleted or changed since: index anew.
-    m_idIndex.clear();
-    m_idIndex.reserve(m_liveRows);
-    m_indexColumn = column;
-    // From the last row back, so that the first row of an id is the one kept.
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
-        const QVariant &v = m_rows[size_t(i)].at(column);
-        if (!m_deleted[size_t(i)] && !v.isNull())
-            m_idIndex.insert(v.toLongLong(), i);
-    }
-    return m_idIndex.value(id, -1);
-}
-
 bool Recordset::seek(const QString &index, const QVariant &key)
 {
     m_mode = EditMode::None;
@@ -208,21 +179,17 @@ bool Recordset::seek(const QString &index, const QVariant &key)
         return false;
     }
     m_pos = int(m_rows.size());
-    if (primary) {
-        bool keyOk = false;
-        const qint64 id = key.toLongLong(&keyOk);
-        const int row = keyOk ? findId(column, id) : -1;
-        if (row < 0)
-            return false;
-        m_pos = row;
-        return true;
-    }
+    bool keyOk = false;
+    const qint64 id = key.toLongLong(&keyOk);
+    if (primary && !keyOk)
+        return false;
     const QString keyText = key.toString();
     for (int i = 0; i < int(m_rows.size()); ++i) {
         if (m_deleted[size_t(i)])
             continue;
         const QVariant &v = m_rows[size_t(i)].at(column);
-        if (!v.isNull() && v.toString().compare(keyText, Qt::CaseInsensitive) == 0) {
+        if (!v.isNull() && (primary ? v.toLongLong() == id
+                                    : v.toString().compare(keyText, Qt::CaseInsensitive) == 0)) {
             m_pos = i;
             return true;
         }
@@ -364,12 +331,6 @@ bool Recordset::update()
         m_deleted.push_back(false);
         m_pos = int(m_rows.size()) - 1;
         ++m_liveRows;
-        // The new row is the last: it is the first of its id only when the id is new.
-        if (m_indexColumn >= 0 && !row.at(m_indexColumn).isNull()) {
-            const qint64 id = row.at(m_indexColumn).toLongLong();
-            if (!m_idIndex.contains(id))
-                m_idIndex.insert(id, m_pos);
-        }
     } else {
         const qint64 key = m_keys[size_t(m_pos)];
         if (!columns.isEmpty()) {
@@ -387,9 +348,6 @@ bool Recordset::update()
             QVariantList row = m_buffer;
             refreshRow(key, &row);
             m_rows[size_t(m_pos)] = row;
-            // A row that may now hold another id: the index is made anew when next used.
-            if (m_indexColumn >= 0 && m_dirty[size_t(m_indexColumn)])
-                m_indexColumn = -1;
             if (!m_isTable)
                 m_keys[size_t(m_pos)] = row.at(m_keyField).toLongLong();
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,8 +45,7 @@ public:
     // (column Name, ignoring letter case); any other index name seeks the
     // column of that name as text, ignoring letter case. No match leaves no
     // current row (eof() is true) and gives false. The first row in recordset
-    // order matches; a seek on PrimaryKey takes about the same time however
-    // many rows the recordset holds.
+    // order matches.
     bool seek(const QString &index, const QVariant &key);
 
     // Starts a new row (fields null until set) or an edit of the current row;
@@ -76,8 +74,6 @@ private:
     bool canWrite();
     bool refreshRow(qint64 key, QVariantList *row);
     QString keyColumn() const;
-    // The first row of the id in the column, or -1; the index is made on first use.
-    int findId(int column, qint64 id);
 
     enum class EditMode { None, AddNew, Edit };
 
@@ -100,10 +96,6 @@ private:
     int m_keyField = -1;        // the "id" field of a single-table query
     bool m_editFailed = false;  // setValue() on a field that does not exist
     int m_liveRows = 0;         // rows not deleted
-    // id -> first row holding it, over the column m_indexColumn (-1: none made).
-    // A deleted or changed row leaves its entry behind: it is checked on use.
-    QHash<qint64, int> m_idIndex;
-    int m_indexColumn = -1;
 };
 
 } // namespace Db

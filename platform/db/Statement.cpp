@@ -2,41 +2,17 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
-#include "platform/db/Values.h"
 #include "platform/text/Utf8.h"
-#include "platform/text/WholeNumber.h"
 
 #include <sqlite3.h>
 
 #include <QDate>
 #include <QDateTime>
-#include <QStringEncoder>
 #include <QTime>
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace Db {
-
-namespace {
-
-// The UTF-8 of text at out, as QString::toUtf8() writes it; out then points
-// past it. At most three bytes a character.
-char *putUtf8(char *out, const QString &text)
-{
-    const bool surrogates =
-        std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
-    if (!surrogates) {
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-        return encoder.appendToBuffer(out, text);
-    }
-    // toUtf8() writes an unpaired surrogate as "?", the encoder otherwise.
-    const QByteArray utf8 = text.toUtf8();
-    return std::copy(utf8.cbegin(), utf8.cend(), out);
-}
-
-} // namespace
 
 Statement::Statement(const Database &db, const QString &sql, const QVariantList &params) : m_db(db)
 {
@@ -115,24 +91,13 @@ bool Statement::bindAll(const QVariantList &params)
                                        .arg(expected)));
         return false;
     }
-    // The texts' UTF-8 side by side in one buffer that lives as long as the
-    // bindings: the engine neither copies nor frees every text of a large insert.
-    std::vector<std::optional<QString>> texts(size_t(params.size()));
-    qsizetype space = 0;
-    for (qsizetype i = 0; i < params.size(); ++i) {
-        texts[size_t(i)] = boundText(params.at(i));
-        if (texts[size_t(i)])
-            space += 3 * texts[size_t(i)]->size();
-    }
-    m_texts.resize(space);
-    char *out = m_texts.data();
     for (int i = 0; i < int(params.size()); ++i) {
         bool bound;
-        if (const std::optional<QString> &text = texts[size_t(i)]) {
-            char *start = out;
-            out = putUtf8(out, *text);
-            bound = sqlite3_bind_text(m_stmt, i + 1, start ? start : "", int(out - start),
-                                      SQLITE_STATIC) == SQLITE_OK;
+        if (const std::optional<QString> text = boundText(params.at(i))) {
+            // Never a null pointer, which would bind NULL in place of the empty text.
+            const QByteArray utf8 = text->toUtf8();
+            bound = sqlite3_bind_text(m_stmt, i + 1, utf8.constData(), int(utf8.size()),
+                                      SQLITE_TRANSIENT) == SQLITE_OK;
         } else {
             bound = bindValue(m_stmt, i + 1, params.at(i));
         }
@@ -148,7 +113,6 @@ bool Statement::rebind(const QVariantList &params)
 {
     if (!m_prepared)
         return false;
-    std::fill(m_values.begin(), m_values.end(), nullptr);
     if (m_stmt) {
         // A failed step is reported again by reset: it has been reported already.
         sqlite3_reset(m_stmt);
@@ -167,7 +131,6 @@ int Statement::step()
 {
     if (!m_stmt)
         return SQLITE_DONE;
-    std::fill(m_values.begin(), m_values.end(), nullptr);
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         m_db.setError(engineError(m_db.m_db));
@@ -215,42 +178,9 @@ QVariant variantOf(sqlite3_value *v)
     }
 }
 
-QString textOf(sqlite3_value *v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_TEXT:
-    case SQLITE_BLOB:
-        return Utf8::text(bytesOf(v));
-    case SQLITE_NULL:
-        return QString();
-    case SQLITE_INTEGER:
-        // Flags and small numbers are read as texts often: no allocation for them.
-        return WholeNumber::text(sqlite3_value_int64(v));
-    default:
-        return Values::text(variantOf(v));
-    }
-}
-
 QVariant Statement::column(int column) const
 {
     return variantOf(value(column));
-}
-
-QString Statement::columnText(int column) const
-{
-    return textOf(value(column));
-}
-
-sqlite3_value *Statement::fetchValue(int column) const
-{
-    if (size_t(column) >= m_values.size()) {
-        if (column < 0 || column >= columnCount())
-            return sqlite3_column_value(m_stmt, column); // the engine's NULL
-        m_values.resize(size_t(columnCount()), nullptr);
-    }
-    sqlite3_value *&v = m_values[size_t(column)];
-    v = sqlite3_column_value(m_stmt, column);
-    return v;
 }
 
 bool Statement::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)

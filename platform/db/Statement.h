@@ -8,7 +8,6 @@
 #include <sqlite3.h>
 
 #include <optional>
-#include <vector>
 
 namespace Db {
 
@@ -17,8 +16,6 @@ class Database;
 // How a value the engine gives reads, as Values.h converts it: the same for a
 // statement's columns and for the values a registered function is given.
 QVariant variantOf(sqlite3_value *value);
-// Values::text of variantOf(), without a QVariant in between.
-QString textOf(sqlite3_value *value);
 inline QByteArrayView bytesOf(sqlite3_value *value)
 {
     const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
@@ -48,22 +45,8 @@ public:
     QString columnTable(int column) const;
     QString columnOrigin(int column) const;
     QVariant column(int column) const;
-    // The column as Values::text reads column(): straight from the engine's
-    // text, without a QVariant in between.
-    QString columnText(int column) const;
-    // The engine's value of a column of the current row, asked of it once a
-    // row: each sqlite3_column_* call costs as much as the value's own reading.
-    sqlite3_value *value(int column) const
-    {
-        if (size_t(column) < m_values.size() && m_values[size_t(column)])
-            return m_values[size_t(column)];
-        return fetchValue(column);
-    }
-    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
-    int columnType(int column) const { return sqlite3_value_type(value(column)); }
-    qint64 columnInteger(int column) const { return sqlite3_value_int64(value(column)); }
-    // The engine's bytes of a text or blob column (valid until the next step).
-    QByteArrayView columnBytes(int column) const { return bytesOf(value(column)); }
+    // The engine's value of a column of the current row.
+    sqlite3_value *value(int column) const { return sqlite3_column_value(m_stmt, column); }
 
     // How a value is bound, before a column's affinity: SQLITE_NULL,
     // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB.
@@ -76,14 +59,11 @@ private:
     static bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 
     bool bindAll(const QVariantList &params);
-    sqlite3_value *fetchValue(int column) const;
 
     const Database &m_db;
     sqlite3_stmt *m_stmt = nullptr;
-    bool m_prepared = false;                       // one statement, prepared
-    bool m_valid = false;                          // prepared and its values bound
-    QByteArray m_texts;                            // the bound texts' UTF-8, while they are bound
-    mutable std::vector<sqlite3_value *> m_values; // by column, null until asked this row
+    bool m_prepared = false; // one statement, prepared
+    bool m_valid = false;    // prepared and its values bound
 };
 
 } // namespace Db

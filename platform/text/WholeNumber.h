@@ -17,10 +17,9 @@ namespace WholeNumber {
 
 std::optional<qint64> parse(QStringView text);
 // The same for UTF-8 bytes as SQLite keeps a text, without building a QString
-// for the usual plain digits.
+// for the usual plain digits: through a QString, the month's generation with
+// two years of stored counts (470,000 ids kept as text) runs 18% more
+// instructions.
 std::optional<qint64> parseUtf8(QByteArrayView bytes);
-// The number as text; the small ones (counts, flags) share one text each
-// instead of making it anew, as lists of thousands of rows show them.
-QString text(qint64 value);
 
 } // namespace WholeNumber

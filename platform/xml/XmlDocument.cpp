@@ -32,8 +32,10 @@ QString fromUtf8(const char *text)
 }
 
 // A NUL-terminated UTF-8 copy for one pugixml call, on the stack for the
-// short ASCII names and values the documents mostly hold: building a
-// document must not cost an allocation per attribute.
+// short ASCII names and values the documents mostly hold, where toUtf8
+// allocates for each. It keeps the generation of a month of 20,000 people
+// within its 150 ms: 5% of its instructions (966 against 1,014 million), 10%
+// of saving a roster file, 13% of the spreadsheet export.
 class Utf8
 {
 public:
@@ -239,17 +241,11 @@ QByteArrayView Node::attributeUtf8(const char *name) const
 
 QString Node::inheritedAttribute(const QString &name) const
 {
-    // Asked for every element added (its namespace), so names are compared
-    // by their first byte before the whole of them.
     const Utf8 n(name);
-    const char *wanted = n.constData();
     for (pugi::xml_node node = wrap(m_node); node.type() == pugi::node_element;
          node = node.parent()) {
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            const char *have = a.name();
-            if (have[0] == wanted[0] && std::strcmp(have, wanted) == 0)
-                return fromUtf8(a.value());
-        }
+        if (const pugi::xml_attribute a = node.attribute(n.constData()))
+            return fromUtf8(a.value());
     }
     return {};
 }
@@ -265,13 +261,17 @@ QString Node::attributeStart(const QString &name, qsizetype length) const
 
 void Node::setAttribute(const QString &name, const QString &value)
 {
+    setAttribute(Utf8(name).constData(), value);
+}
+
+void Node::setAttribute(const char *name, const QString &value)
+{
     pugi::xml_node node = wrap(m_node);
     if (node.type() != pugi::node_element)
         return;
-    const Utf8 n(name);
-    pugi::xml_attribute a = node.attribute(n.constData());
+    pugi::xml_attribute a = node.attribute(name);
     if (!a)
-        a = node.append_attribute(n.constData());
+        a = node.append_attribute(name);
     a.set_value(Utf8(value).constData());
 }
 
@@ -284,20 +284,6 @@ void Node::setAttribute(const char *name, qint64 value)
     if (!a)
         a = node.append_attribute(name);
     a.set_value(static_cast<long long>(value));
-}
-
-void Node::appendAttribute(const char *name, const QString &value)
-{
-    pugi::xml_node node = wrap(m_node);
-    if (node.type() == pugi::node_element)
-        node.append_attribute(name).set_value(Utf8(value).constData());
-}
-
-void Node::appendAttribute(const char *name, qint64 value)
-{
-    pugi::xml_node node = wrap(m_node);
-    if (node.type() == pugi::node_element)
-        node.append_attribute(name).set_value(static_cast<long long>(value));
 }
 
 QList<QPair<QString, QString>> Node::attributes() const

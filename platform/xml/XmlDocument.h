@@ -56,14 +56,10 @@ public:
     QString inheritedAttribute(const QString &name) const;
     // Sets or replaces (in place) the attribute.
     void setAttribute(const QString &name, const QString &value);
-    // The same for a whole number, written as QString::number writes it
-    // (name: ASCII, NUL-terminated).
+    // The same for the program's own names (ASCII, NUL-terminated), and for a
+    // whole number, written as QString::number writes it.
+    void setAttribute(const char *name, const QString &value);
     void setAttribute(const char *name, qint64 value);
-    // For an element being built: adds the attribute without looking for one
-    // of that name first, so the element must not have it yet (it would then
-    // hold it twice). Name: ASCII, NUL-terminated.
-    void appendAttribute(const char *name, const QString &value);
-    void appendAttribute(const char *name, qint64 value);
     // Attributes in document order.
     QList<QPair<QString, QString>> attributes() const;
 

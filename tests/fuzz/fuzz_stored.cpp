@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<qint64> number = WholeNumber::parse(text);
     FUZZ_CHECK(WholeNumber::parseUtf8(bytes) == number);
     if (number)
-        FUZZ_CHECK(WholeNumber::parse(WholeNumber::text(*number)) == number);
+        FUZZ_CHECK(WholeNumber::parse(QString::number(*number)) == number);
 
     const std::optional<DateTimeText::Value> value = DateTimeText::parse(text);
     FUZZ_CHECK(DateTimeText::dateOf(text) == (value ? value->date : QDate()));
