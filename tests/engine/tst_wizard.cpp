@@ -47,6 +47,18 @@ QString list(const QStringList &entries)
     return entries.join(Nul);
 }
 
+// A rule of the kind listing persons for a duty, naming these people for the
+// whole month.
+WizItem patrolOf(const QStringList &people)
+{
+    WizItem rule;
+    rule.setKind(5);
+    rule.setArgument1(list(people));
+    rule.setArgument2(QStringLiteral("5;Patrol"));
+    rule.setDates(QStringLiteral("1;31;1-31"));
+    return rule;
+}
+
 // The main window's picker with its answers given in advance, by Rodzaj;
 // next answers the next pick of any Rodzaj first.
 class Host : public WizardHost
@@ -1125,11 +1137,7 @@ private Q_SLOTS:
         people.insert(2, QStringLiteral("900;王小明 Wang"));
         people.insert(4, QStringLiteral("901;Dwa\nwiersze"));
         people << QStringLiteral("902;") + QString(40, u'M') + QStringLiteral(" Koniec");
-        WizItem rule;
-        rule.setKind(5);
-        rule.setArgument1(list(people));
-        rule.setArgument2(QStringLiteral("5;Patrol"));
-        rule.setDates(QStringLiteral("1;31;1-31"));
+        WizItem rule = patrolOf(people);
         Host host;
         WizardItem editor(host);
         editor.setMyItem(&rule);
@@ -1158,11 +1166,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 60; ++i)
             people << QStringLiteral("%1;Nazwisko%1 Jan").arg(i);
         people << QStringLiteral("901;Dwa\nwiersze");
-        WizItem rule;
-        rule.setKind(5);
-        rule.setArgument1(list(people));
-        rule.setArgument2(QStringLiteral("5;Patrol"));
-        rule.setDates(QStringLiteral("1;31;1-31"));
+        WizItem rule = patrolOf(people);
         Host host;
         WizardItem editor(host);
         editor.setMyItem(&rule);
