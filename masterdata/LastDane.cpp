@@ -76,22 +76,10 @@ QString monthKey(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM"));
 }
 
-// "05/03 14:30", written digit by digit: the same text as QDateTime's
-// "dd/MM HH:mm". Through QDate::toString and QTime::toString, a month of
-// 20,000 rows takes 24 ms of processor time to show instead of 13.
+// "05/03 14:30".
 QString shownDate(const QDate &date, const QTime &time)
 {
-    const int parts[] = {date.day(), date.month(), time.hour(), time.minute()};
-    const char16_t separators[] = {u'/', u' ', u':'};
-    QString text(11, Qt::Uninitialized);
-    QChar *out = text.data();
-    for (int i = 0; i < 4; ++i) {
-        *out++ = QChar(u'0' + parts[i] / 10);
-        *out++ = QChar(u'0' + parts[i] % 10);
-        if (i < 3)
-            *out++ = QChar(separators[i]);
-    }
-    return text;
+    return date.toString(QStringLiteral("dd/MM")) + u' ' + time.toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace
